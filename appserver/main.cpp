@@ -21,12 +21,14 @@ void onSignal(int) { g_stop = true; }
 
 const char kUsage[] =
     "usage: zelvori-appserver [--port N] [--host ADDRESS] [--database PATH|postgresql://user:pass@host:port/db]\n"
-    "                         [--seed-items N] [--bind-machine ID USER]... [--bind-local USER] [--help]\n"
+    "                         [--seed-items N] [--search-limit N] [--bind-machine ID USER]... [--bind-local USER]\n"
+    "                         [--help]\n"
     "\n"
     "  --port N             listen on port N (default 9090; 0 picks a free port, printed on stdout)\n"
     "  --host ADDRESS       listen address (default 0.0.0.0)\n"
     "  --database PATH      SQLite file (default zelvori-appserver.db) or a PostgreSQL address\n"
     "  --seed-items N       an empty database gets N generated catalogue items (default 3000)\n"
+    "  --search-limit N     a stock search answers with at most N rows (default 10000)\n"
     "  --bind-machine ID U  binds machine identifier ID to user U (repeatable)\n"
     "  --bind-local U       binds this computer's own machine identifier to user U\n"
     "\n"
@@ -74,6 +76,11 @@ int main(int argc, char **argv)
             seed.items = args.at(++i).toInt(&ok);
             if (!ok || seed.items < 1)
                 return fail(QStringLiteral("bad item count: %1").arg(args.at(i)));
+        } else if (a == u"--search-limit" && value()) {
+            bool ok = false;
+            options.searchLimit = args.at(++i).toInt(&ok);
+            if (!ok || options.searchLimit < 1)
+                return fail(QStringLiteral("bad search limit: %1").arg(args.at(i)));
         } else if (a == u"--bind-machine" && value(2)) {
             bindings.append({args.at(i + 1), args.at(i + 2)});
             i += 2;
