@@ -1,31 +1,39 @@
-// Application server figures on a 100 000-item catalogue, measured as whole
-// calls over loopback HTTP (encoding, transport, decoding included):
-//   a selective code search (a few dozen rows), target under 10 ms;
-//   a broad search of 10 000 rows, target under 200 ms;
-//   EnVer over 8 keep-alive connections, target at least 5 000 calls/s.
-// The catalogue database is built once (ZELVORI_BENCH_DB, default
-// bench_appserver_100k.db in the working folder) and reused afterwards.
+// Application server throughput on a 100 000-item catalogue, measured as
+// whole calls over loopback HTTP (encoding, transport, decoding included):
+// selective code searches per second and small calls (EnVer) per second at
+// 1, 8 and 32 keep-alive connections, each connection a client thread
+// calling back to back; SQLite and, when given one, PostgreSQL.
+//
+//   bench_appserver [--database PATH] [--postgres postgresql://...] [--smoke]
+//
+// The catalogue is seeded once into an empty database (minutes for
+// 100 000 items) and reused afterwards. Prints FIGURE lines
+// (bench/figure.h); without --postgres the PostgreSQL figures are "not run".
+#include "bench/figure.h"
+
 #include "appserver/appserver.h"
 #include "appserver/database.h"
 #include "core/baglantiu.h"
-#include "platform/dataset/tabledata.h"
 #include "server/proxim.h"
 #include "wire/codec.h"
 #include "wire/marshal.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
-Database *g_db = nullptr;
-AppServer *g_server = nullptr;
+using Clock = std::chrono::steady_clock;
 
 QByteArray searchBody(const QString &text)
 {
@@ -36,56 +44,117 @@ QByteArray searchBody(const QString &text)
     return wire::encodeRequest({text, wire::marshal(demo)});
 }
 
-void runSearch(benchmark::State &state, const QString &text)
+struct Load {
+    std::string path;
+    QByteArray body;
+};
+
+struct Throughput {
+    double callsPerSecond = 0;
+    int connectionsAnswered = 0; // connections with at least one answer within the run
+    bool failed = false;
+};
+
+// `connections` client threads each calling back to back on its own
+// keep-alive connection for `seconds`. Only answers within the run count; a
+// call left waiting when the run ends (a connection the server has not taken
+// up yet) is not an error.
+Throughput runLoad(int port, const Load &load, int connections, double seconds)
 {
-    httplib::Client client("127.0.0.1", g_server->port());
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);  // as the program's own client does: no wait for delayed acknowledgements
-    const QByteArray body = searchBody(text);
-    int rows = 0;
-    for (auto _ : state) {
-        auto res = client.Post("/datasnap/rest/TServerMethods1/StokAraGetirZelvori", body.constData(),
-                               size_t(body.size()), "application/json");
-        if (!res || res->status != 200) {
-            state.SkipWithError("search failed");
-            return;
-        }
-        auto decoded = wire::decodeResult(QByteArray::fromStdString(res->body));
-        if (!decoded) {
-            state.SkipWithError("undecodable result");
-            return;
-        }
-        rows = decoded.value().first().tableValue().rowCount();
-        benchmark::DoNotOptimize(rows);
+    std::atomic<long> calls{0};
+    std::atomic<int> answered{0};
+    std::atomic<bool> failed{false};
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::vector<std::thread> threads;
+    for (int c = 0; c < connections; ++c) {
+        threads.emplace_back([&] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true); // as the program's own client does
+            client.set_read_timeout(60, 0);
+            long mine = 0;
+            while (Clock::now() < deadline && !failed) {
+                auto res = client.Post(load.path, load.body.constData(), size_t(load.body.size()), "application/json");
+                const bool inTime = Clock::now() < deadline;
+                if (!res || res->status != 200) {
+                    if (inTime) {
+                        std::fprintf(stderr, "bench_appserver: %s failed\n", load.path.c_str());
+                        failed = true;
+                    }
+                    break;
+                }
+                if (inTime)
+                    ++mine;
+            }
+            calls += mine;
+            if (mine > 0)
+                ++answered;
+        });
     }
-    state.counters["rows"] = rows;
+    for (std::thread &t : threads)
+        t.join();
+    Throughput t;
+    t.callsPerSecond = double(calls) / seconds;
+    t.connectionsAnswered = answered;
+    t.failed = failed;
+    return t;
 }
 
-void BM_SelectiveCodeSearch(benchmark::State &state) { runSearch(state, QStringLiteral("FRB 102")); }
-void BM_SelectiveOemSearch(benchmark::State &state) { runSearch(state, QStringLiteral("77 01 2")); }
-void BM_BroadSearch(benchmark::State &state) { runSearch(state, QStringLiteral("FREN")); }
-
-void BM_EnVer(benchmark::State &state)
+// Every figure of one database; false when a call failed.
+bool serverFigures(const std::string &label, const DatabaseConfig &config, int items, bool smoke)
 {
-    httplib::Client client("127.0.0.1", g_server->port());
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);  // as the program's own client does: no wait for delayed acknowledgements
-    const QByteArray body = wire::encodeRequest({1001 + int(state.thread_index())});
-    for (auto _ : state) {
-        auto res = client.Post("/datasnap/rest/TServerMethods1/EnVer", body.constData(), size_t(body.size()),
-                               "application/json");
-        if (!res || res->status != 200) {
-            state.SkipWithError("EnVer failed");
-            return;
+    Database db(config);
+    SeedOptions seed;
+    seed.items = items;
+    const auto t0 = Clock::now();
+    if (db.prepare(seed))
+        std::fprintf(stderr, "bench_appserver: seeded %d items into %s in %.1f s\n", items, label.c_str(),
+                     std::chrono::duration<double>(Clock::now() - t0).count());
+    AppServer::Options options;
+    options.host = QStringLiteral("127.0.0.1");
+    options.port = 0;
+    options.logRequests = false; // the log line costs a write per call; measured without it
+    AppServer server(db, options);
+    const int port = server.start();
+    if (port < 0) {
+        std::fprintf(stderr, "bench_appserver: cannot listen\n");
+        return false;
+    }
+
+    const Load search{"/datasnap/rest/TServerMethods1/StokAraGetirZelvori", searchBody(QStringLiteral("FRB 102"))};
+    const Load small{"/datasnap/rest/TServerMethods1/EnVer", wire::encodeRequest({1001})};
+    const std::vector<int> connectionCounts = smoke ? std::vector<int>{1, 2} : std::vector<int>{1, 8, 32};
+    const int runs = smoke ? 1 : 3;
+    const double seconds = smoke ? 0.1 : 1.5;
+    struct Kind {
+        const Load *load;
+        std::string what;
+    };
+    for (const Kind &kind : {Kind{&search, "code searches (FRB 102)"}, Kind{&small, "small calls (EnVer)"}}) {
+        for (const int n : connectionCounts) {
+            std::vector<double> rates;
+            int fewestAnswered = n;
+            runLoad(port, *kind.load, n, smoke ? 0.05 : 0.3); // warm-up, not counted
+            for (int run = 0; run < runs; ++run) {
+                const Throughput t = runLoad(port, *kind.load, n, seconds);
+                if (t.failed)
+                    return false;
+                rates.push_back(t.callsPerSecond);
+                fewestAnswered = std::min(fewestAnswered, t.connectionsAnswered);
+            }
+            const std::string name = label + ", " + kind.what + ", " + std::to_string(n) + " connection"
+                                     + (n == 1 ? "" : "s");
+            const std::string target = !smoke && kind.load == &small && n == 8 ? ">=5000" : "-";
+            char note[128];
+            std::snprintf(note, sizeof note, "%d runs of %.1f s; %d of %d connections answered in every run", runs,
+                          seconds, fewestAnswered, n);
+            bench::figure("server", name, rates, "calls/s", {}, {}, target, note);
         }
     }
-    state.SetItemsProcessed(state.iterations());
+    server.stop();
+    return true;
 }
-
-BENCHMARK(BM_SelectiveCodeSearch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SelectiveOemSearch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BroadSearch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EnVer)->Threads(8)->UseRealTime()->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -94,31 +163,36 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TransferNesneleriniKaydet();
+    const bool smoke = bench::smokeRun(argc, argv);
 
-    DatabaseConfig config;
-    config.sqlitePath = qEnvironmentVariable("ZELVORI_BENCH_DB", QStringLiteral("bench_appserver_100k.db"));
-    Database db(config);
-    SeedOptions seed;
-    seed.items = 100000;
-    const auto t0 = std::chrono::steady_clock::now();
-    if (db.prepare(seed))
-        std::fprintf(stderr, "bench_appserver: built the 100 000-item database in %.1f s\n",
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    AppServer::Options options;
-    options.host = QStringLiteral("127.0.0.1");
-    options.port = 0;
-    options.logRequests = false;  // the log line costs a write per call; measured without it
-    AppServer server(db, options);
-    if (server.start() < 0) {
-        std::fprintf(stderr, "bench_appserver: cannot listen\n");
+    QTemporaryDir scratch;
+    DatabaseConfig sqlite;
+    sqlite.sqlitePath = smoke ? scratch.filePath(QStringLiteral("smoke.sqlite"))
+                              : QStringLiteral("/tmp/zelvori-bench-search-100k.sqlite");
+    QString postgres;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == u"--database")
+            sqlite.sqlitePath = args[++i];
+        else if (args[i] == u"--postgres")
+            postgres = args[++i];
+    }
+    const int items = smoke ? 100 : 100000;
+
+    try {
+        if (!serverFigures("SQLite", sqlite, items, smoke))
+            return 1;
+        if (postgres.isEmpty()) {
+            if (!smoke)
+                bench::notRun("server", "PostgreSQL", ">=5000",
+                              "no PostgreSQL server (initdb/pg_ctl of the postgresql package not found)");
+        } else if (!serverFigures("PostgreSQL", DatabaseConfig::fromArgument(postgres), items, smoke)) {
+            return 1;
+        }
+    } catch (const DatabaseError &e) {
+        std::fprintf(stderr, "bench_appserver: %s\n", qPrintable(e.message()));
         return 1;
     }
-    g_db = &db;
-    g_server = &server;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    server.stop();
     return 0;
 }
