@@ -1,8 +1,11 @@
-// Reading bodies and values with simdjson's DOM parser: it validates the
-// whole body (grammar, UTF-8, escapes, numbers, nesting depth) in one pass
-// with the fastest instruction set the processor has, chosen at run time,
-// into a flat tape; the walk below then turns the tape into values and
-// writes tables cell by cell into TableData, without a tree of nodes.
+// Reading bodies: one pass of a strict recursive-descent JSON reader straight
+// into values and tables. The body's UTF-8 is checked first in one go
+// (simdjson's vectorised validator); the walk then checks grammar, escapes,
+// numbers and nesting as it meets them and writes table cells into
+// TableData as it reads them. Nothing is built beside the body and the
+// result (no token index, no tape, no tree), so decoding a table costs about
+// its cells, and a text without escapes is copied once, from the body into
+// its column.
 #include "wire/codec.h"
 
 #include "platform/dataset/tabledata.h"
@@ -10,20 +13,16 @@
 #include <simdjson.h>
 
 #include <charconv>
-#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
+#include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
-#include <limits>
-#include <string_view>
 
 namespace wire {
-
-namespace dom = simdjson::dom;
-using simdjson::error_code;
 
 namespace {
 
@@ -37,19 +36,14 @@ QString quoted(std::string_view s)
     return u'"' + utf8(s) + u'"';
 }
 
-QString jsonTypeName(dom::element_type t)
+bool isDigit(char c)
 {
-    switch (t) {
-    case dom::element_type::ARRAY: return QStringLiteral("an array");
-    case dom::element_type::OBJECT: return QStringLiteral("an object");
-    case dom::element_type::INT64:
-    case dom::element_type::UINT64: return QStringLiteral("an integer");
-    case dom::element_type::DOUBLE: return QStringLiteral("a number with a fraction");
-    case dom::element_type::STRING: return QStringLiteral("a string");
-    case dom::element_type::BOOL: return QStringLiteral("a boolean");
-    case dom::element_type::NULL_VALUE: return QStringLiteral("null");
-    }
-    return QStringLiteral("an unknown value");
+    return c >= '0' && c <= '9';
+}
+
+bool startsNumber(char c)
+{
+    return c == '-' || isDigit(c);
 }
 
 // A JSON number token (RFC 8259 grammar), for exact decimals kept as text.
@@ -58,7 +52,7 @@ bool isJsonNumber(std::string_view s)
     size_t i = 0;
     const auto digits = [&] {
         const size_t start = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        while (i < s.size() && isDigit(s[i]))
             ++i;
         return i - start;
     };
@@ -88,16 +82,34 @@ bool isBase64(std::string_view s)
     return fromBase64(QByteArrayView(s.data(), qsizetype(s.size()))).ok();
 }
 
-// Walks a parsed body. Each function returns false on the first error,
-// whose reason is kept in m_what; callers add their place (".rows", "[3]")
-// in front while the failure unwinds, so the message reads
+// A number as read: an integer token (no fraction, no exponent) that fits
+// 64 bits is `integer`; anything else carries its double.
+struct Number {
+    bool isInteger = false;   // an integer token within the 64-bit range
+    bool tooLong = false;     // an integer token beyond the 64-bit range
+    qint64 integer = 0;
+    double real = 0;          // for every token but an integer that fits
+};
+
+// Walks a body. Each function returns false on the first error, whose
+// reason is kept in m_what; callers add their place (".rows", "[3]") in
+// front while the failure unwinds, so the message reads
 // "result[0].rows[12][3] (column FIYAT, float): expected a number, got a string".
+//
+// Nesting: `depth` is the number of arrays and objects around the value
+// being read; an array or object that would be the (kMaxDepth + 1)th level
+// is refused.
 class Decoder {
 public:
-    explicit Decoder(size_t bodySize) : m_bodySize(bodySize) {}
+    Decoder(const char *begin, const char *end) : m_begin(begin), m_p(begin), m_end(end) {}
 
     Error error() const { return Error{m_place.isEmpty() ? m_what : m_place + u": " + m_what}; }
 
+    // The whole body: an object whose member `key` holds the values (an
+    // array) or, with wantError, the error text (a string).
+    bool body(std::string_view key, QList<Value> &out, QString &errorText, bool wantError);
+
+private:
     bool fail(QString what)
     {
         m_what = std::move(what);
@@ -108,136 +120,489 @@ public:
         m_place.prepend(place);
         return false;
     }
-    static QString describe(error_code e);
-
-    bool value(dom::element v, Value &out);
-    bool envelope(dom::object root, std::string_view key, QList<Value> &out, QString &errorText, bool wantError);
-
-private:
-    bool objectOrTable(dom::object o, Value &out);
-    bool fields(dom::element v, QList<Field> &out);
-    bool columns(dom::element v, QList<FieldDef> &out);
-    bool column(dom::element v, FieldDef &out);
-    bool rows(dom::element v, TableData &table);
-    bool cell(dom::element v, TableData &table, int row, int col, FieldType type);
+    bool syntax(const char *expected);
+    bool endsEarly() { return fail(QStringLiteral("invalid JSON (the body ends inside a value)")); }
     bool duplicate(std::string_view key) { return fail(QStringLiteral("duplicate member ") + quoted(key)); }
+    bool tooDeep() { return fail(QStringLiteral("body nested deeper than %1 levels").arg(kMaxDepth)); }
 
-    size_t m_bodySize;
+    void skipSpace()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    // Skips blanks; false (the body ends early) when nothing follows.
+    bool next()
+    {
+        skipSpace();
+        return m_p < m_end || endsEarly();
+    }
+    // What the value at the current place is, for messages ("an integer").
+    QString nextKind() const;
+
+    bool string(std::string_view &out, std::string &scratch);
+    bool number(Number &out);
+    bool word(std::string_view w);
+
+    // Calls each(index) for every element of the array at the current place;
+    // each reads one value. The array is at nesting level `level`.
+    template <typename Each>
+    bool elements(int level, Each &&each);
+    // Calls each(key) for every member of the object at the current place,
+    // with the current place at the member's value; each reads it. The key's
+    // text is valid until the next key is read.
+    template <typename Each>
+    bool members(int level, Each &&each);
+
+    bool value(Value &out, int depth);
+    bool skip(int depth);
+    bool objectOrTable(Value &out, int depth);
+    bool fields(QList<Field> &out, int depth);
+    bool columns(QList<FieldDef> &out, int depth);
+    bool column(FieldDef &out, int depth);
+    bool rows(TableData &table, int depth);
+    bool cell(TableData &table, int row, int col, FieldType type);
+
+    const char *const m_begin;
+    const char *m_p;
+    const char *const m_end;
+    std::string m_keyScratch;    // a key with escapes, unescaped
+    std::string m_valueScratch;  // a string value with escapes, unescaped
     QString m_place;
     QString m_what;
 };
 
-QString Decoder::describe(error_code e)
+bool Decoder::syntax(const char *expected)
 {
-    switch (e) {
-    case simdjson::UTF8_ERROR: return QStringLiteral("invalid UTF-8 in the body");
-    case simdjson::EMPTY: return QStringLiteral("empty body, expected a JSON object");
-    case simdjson::NUMBER_ERROR: return QStringLiteral("malformed number in the body");
-    case simdjson::NUMBER_OUT_OF_RANGE: return QStringLiteral("number out of range in the body");
-    case simdjson::STRING_ERROR: return QStringLiteral("invalid string escape in the body");
-    case simdjson::UNESCAPED_CHARS: return QStringLiteral("unescaped control character in a string of the body");
-    case simdjson::UNCLOSED_STRING: return QStringLiteral("unterminated string in the body");
-    case simdjson::T_ATOM_ERROR:
-    case simdjson::F_ATOM_ERROR:
-    case simdjson::N_ATOM_ERROR: return QStringLiteral("misspelt true, false or null in the body");
-    case simdjson::DEPTH_ERROR: return QStringLiteral("body nested deeper than %1 levels").arg(kMaxDepth);
-    case simdjson::CAPACITY: return QStringLiteral("body too large");
-    case simdjson::MEMALLOC: return QStringLiteral("out of memory while decoding");
-    default: return QStringLiteral("invalid JSON (%1)").arg(QLatin1String(simdjson::error_message(e)));
+    if (m_p >= m_end)
+        return endsEarly();
+    return fail(QStringLiteral("invalid JSON (expected %1 at byte %2)").arg(QLatin1String(expected)).arg(m_p - m_begin));
+}
+
+QString Decoder::nextKind() const
+{
+    if (m_p >= m_end)
+        return QStringLiteral("the end of the body");
+    switch (*m_p) {
+    case '[': return QStringLiteral("an array");
+    case '{': return QStringLiteral("an object");
+    case '"': return QStringLiteral("a string");
+    case 't':
+    case 'f': return QStringLiteral("a boolean");
+    case 'n': return QStringLiteral("null");
+    default: break;
+    }
+    if (!startsNumber(*m_p))
+        return QStringLiteral("something that is not JSON");
+    for (const char *p = m_p; p < m_end && (startsNumber(*p) || *p == '.' || *p == 'e' || *p == 'E' || *p == '+'); ++p)
+        if (*p == '.' || *p == 'e' || *p == 'E')
+            return QStringLiteral("a number with a fraction");
+    return QStringLiteral("an integer");
+}
+
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
     }
 }
 
-bool Decoder::value(dom::element v, Value &out)
+// Four hexadecimal digits at p (p + 4 <= end checked by the caller).
+bool hex4(const char *p, char32_t &out)
 {
-    switch (v.type()) {
-    case dom::element_type::ARRAY: {
-        const dom::array a = v.get_array().value_unsafe();
-        QList<Value> list;
-        qsizetype i = 0;
-        for (dom::element e : a) {
-            Value item;
-            if (!value(e, item))
-                return at(QStringLiteral("[%1]").arg(i));
-            list.append(std::move(item));
-            ++i;
+    out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = p[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        out = out * 16 + char32_t(d);
+    }
+    return true;
+}
+
+// The string at the current place (a '"'). Without escapes `out` views the
+// body itself; with escapes it views `scratch`, valid until its next use.
+bool Decoder::string(std::string_view &out, std::string &scratch)
+{
+    const char *const start = ++m_p;
+    const char *p = start;
+    for (;;) {
+        if (p >= m_end)
+            return fail(QStringLiteral("unterminated string in the body"));
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"') {
+            out = std::string_view(start, size_t(p - start));
+            m_p = p + 1;
+            return true;
         }
+        if (c == '\\')
+            break;
+        if (c < 0x20)
+            return fail(QStringLiteral("unescaped control character in a string of the body"));
+        ++p;
+    }
+    scratch.assign(start, p);
+    const QString badEscape = QStringLiteral("invalid string escape in the body");
+    for (;;) {
+        if (p >= m_end)
+            return fail(QStringLiteral("unterminated string in the body"));
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"') {
+            out = scratch;
+            m_p = p + 1;
+            return true;
+        }
+        if (c < 0x20)
+            return fail(QStringLiteral("unescaped control character in a string of the body"));
+        if (c != '\\') {
+            const char *run = p;
+            while (p < m_end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+                ++p;
+            scratch.append(run, p);
+            continue;
+        }
+        if (++p >= m_end)
+            return fail(QStringLiteral("unterminated string in the body"));
+        switch (*p++) {
+        case '"': scratch += '"'; break;
+        case '\\': scratch += '\\'; break;
+        case '/': scratch += '/'; break;
+        case 'b': scratch += '\b'; break;
+        case 'f': scratch += '\f'; break;
+        case 'n': scratch += '\n'; break;
+        case 'r': scratch += '\r'; break;
+        case 't': scratch += '\t'; break;
+        case 'u': {
+            char32_t unit = 0;
+            if (m_end - p < 4 || !hex4(p, unit))
+                return fail(badEscape);
+            p += 4;
+            if (unit >= 0xDC00 && unit <= 0xDFFF)
+                return fail(badEscape);  // a low surrogate with no high one before it
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                char32_t low = 0;
+                if (m_end - p < 6 || p[0] != '\\' || p[1] != 'u' || !hex4(p + 2, low) || low < 0xDC00 || low > 0xDFFF)
+                    return fail(badEscape);  // a high surrogate must be followed by a low one
+                p += 6;
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            }
+            appendUtf8(scratch, unit);
+            break;
+        }
+        default: return fail(badEscape);
+        }
+    }
+}
+
+bool Decoder::number(Number &out)
+{
+    const char *const start = m_p;
+    const char *p = m_p;
+    const QString malformed = QStringLiteral("malformed number in the body");
+    if (p < m_end && *p == '-')
+        ++p;
+    if (p < m_end && *p == '0') {
+        ++p;
+    } else if (p < m_end && isDigit(*p)) {
+        while (p < m_end && isDigit(*p))
+            ++p;
+    } else {
+        return fail(malformed);
+    }
+    bool integer = true;
+    if (p < m_end && *p == '.') {
+        integer = false;
+        const char *digits = ++p;
+        while (p < m_end && isDigit(*p))
+            ++p;
+        if (p == digits)
+            return fail(malformed);
+    }
+    if (p < m_end && (*p == 'e' || *p == 'E')) {
+        integer = false;
+        ++p;
+        if (p < m_end && (*p == '+' || *p == '-'))
+            ++p;
+        const char *digits = p;
+        while (p < m_end && isDigit(*p))
+            ++p;
+        if (p == digits)
+            return fail(malformed);
+    }
+    out = Number{};
+    if (integer) {
+        const auto r = std::from_chars(start, p, out.integer);
+        if (r.ec == std::errc()) {
+            out.isInteger = true;
+            m_p = p;
+            return true;
+        }
+        out.tooLong = true;
+    }
+    const auto r = std::from_chars(start, p, out.real);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small to tell from zero reads as zero; too large is refused.
+        const std::string_view text(start, size_t(p - start));
+        const size_t e = text.find_first_of("eE");
+        if (integer || e == std::string_view::npos || e + 1 >= text.size() || text[e + 1] != '-')
+            return fail(QStringLiteral("number out of range in the body"));
+        out.real = *start == '-' ? -0.0 : 0.0;
+    } else if (r.ec != std::errc() || r.ptr != p) {
+        return fail(malformed);
+    }
+    m_p = p;
+    return true;
+}
+
+bool Decoder::word(std::string_view w)
+{
+    if (size_t(m_end - m_p) >= w.size() && std::memcmp(m_p, w.data(), w.size()) == 0) {
+        m_p += w.size();
+        return true;
+    }
+    return fail(QStringLiteral("misspelt true, false or null in the body"));
+}
+
+template <typename Each>
+bool Decoder::elements(int level, Each &&each)
+{
+    if (level > kMaxDepth)
+        return tooDeep();
+    ++m_p;  // '['
+    skipSpace();
+    if (m_p < m_end && *m_p == ']') {
+        ++m_p;
+        return true;
+    }
+    for (qsizetype i = 0;; ++i) {
+        if (!each(i))
+            return false;
+        skipSpace();
+        if (m_p < m_end && *m_p == ',') {
+            ++m_p;
+            continue;
+        }
+        if (m_p < m_end && *m_p == ']') {
+            ++m_p;
+            return true;
+        }
+        return syntax("',' or ']'");
+    }
+}
+
+template <typename Each>
+bool Decoder::members(int level, Each &&each)
+{
+    if (level > kMaxDepth)
+        return tooDeep();
+    ++m_p;  // '{'
+    skipSpace();
+    if (m_p < m_end && *m_p == '}') {
+        ++m_p;
+        return true;
+    }
+    for (;;) {
+        skipSpace();
+        if (m_p >= m_end || *m_p != '"')
+            return syntax("a member name");
+        std::string_view key;
+        if (!string(key, m_keyScratch))
+            return false;
+        skipSpace();
+        if (m_p >= m_end || *m_p != ':')
+            return syntax("':'");
+        ++m_p;
+        if (!each(key))
+            return false;
+        skipSpace();
+        if (m_p < m_end && *m_p == ',') {
+            ++m_p;
+            continue;
+        }
+        if (m_p < m_end && *m_p == '}') {
+            ++m_p;
+            return true;
+        }
+        return syntax("',' or '}'");
+    }
+}
+
+bool Decoder::value(Value &out, int depth)
+{
+    if (!next())
+        return false;
+    switch (*m_p) {
+    case '[': {
+        QList<Value> list;
+        if (!elements(depth + 1, [&](qsizetype i) {
+                Value item;
+                if (!value(item, depth + 1))
+                    return at(QStringLiteral("[%1]").arg(i));
+                list.append(std::move(item));
+                return true;
+            }))
+            return false;
         out = Value(std::move(list));
         return true;
     }
-    case dom::element_type::OBJECT: return objectOrTable(v.get_object().value_unsafe(), out);
-    case dom::element_type::INT64: out = Value(qint64(v.get_int64().value_unsafe())); return true;
-    case dom::element_type::UINT64: return fail(QStringLiteral("integer out of the 64-bit range"));
-    case dom::element_type::DOUBLE: out = Value(v.get_double().value_unsafe()); return true;
-    case dom::element_type::STRING: out = Value(utf8(v.get_string().value_unsafe())); return true;
-    case dom::element_type::BOOL: out = Value(v.get_bool().value_unsafe()); return true;
-    case dom::element_type::NULL_VALUE: out = Value(); return true;
+    case '{': return objectOrTable(out, depth);
+    case '"': {
+        std::string_view s;
+        if (!string(s, m_valueScratch))
+            return false;
+        out = Value(utf8(s));
+        return true;
     }
-    return fail(QStringLiteral("unknown JSON value"));
+    case 't': out = Value(true); return word("true");
+    case 'f': out = Value(false); return word("false");
+    case 'n': out = Value(); return word("null");
+    default: break;
+    }
+    if (!startsNumber(*m_p))
+        return syntax("a value");
+    Number n;
+    if (!number(n))
+        return false;
+    if (n.tooLong)
+        return fail(QStringLiteral("integer out of the 64-bit range"));
+    out = n.isInteger ? Value(n.integer) : Value(n.real);
+    return true;
+}
+
+// Reads a value only to check it (members nobody asked for).
+bool Decoder::skip(int depth)
+{
+    if (!next())
+        return false;
+    switch (*m_p) {
+    case '[': return elements(depth + 1, [&](qsizetype) { return skip(depth + 1); });
+    case '{': return members(depth + 1, [&](std::string_view) { return skip(depth + 1); });
+    case '"': {
+        std::string_view s;
+        return string(s, m_valueScratch);
+    }
+    case 't': return word("true");
+    case 'f': return word("false");
+    case 'n': return word("null");
+    default: break;
+    }
+    if (!startsNumber(*m_p))
+        return syntax("a value");
+    Number n;
+    return number(n);
 }
 
 // An object is a marshalled object (type, id, fields), a table (columns,
 // rows) or, with none of those members, a plain JSON object. Other members
-// of a marshalled object or a table are dropped.
-bool Decoder::objectOrTable(dom::object o, Value &out)
+// of a marshalled object or a table are dropped. Rows are read as they come
+// when the columns came first (as the protocol writes them); rows before
+// their columns are checked, and read once the columns are known.
+bool Decoder::objectOrTable(Value &out, int depth)
 {
-    bool haveType = false, haveId = false, haveFields = false;
-    std::optional<dom::element> columnsValue, rowsValue;
+    const int level = depth + 1;
+    bool haveType = false, haveId = false, haveFields = false, haveColumns = false;
+    const char *rowsAt = nullptr;
+    std::optional<TableData> table;
     QString type;
     QList<Field> fieldList, others;
-    for (dom::key_value_pair member : o) {
-        const std::string_view key = member.key;
-        const dom::element mv = member.value;
+    QList<FieldDef> defs;
+    const bool read = members(level, [&](std::string_view key) -> bool {
         if (key == "type") {
             if (std::exchange(haveType, true))
                 return duplicate(key);
+            if (!next())
+                return false;
             std::string_view s;
-            if (mv.get_string().get(s))
-                return fail(QStringLiteral("\"type\" must be a string, got ") + jsonTypeName(mv.type()));
+            if (*m_p != '"')
+                return fail(QStringLiteral("\"type\" must be a string, got ") + nextKind());
+            if (!string(s, m_valueScratch))
+                return false;
             type = utf8(s);
         } else if (key == "id") {
             if (std::exchange(haveId, true))
                 return duplicate(key);
-            int64_t id = 0;
-            if (mv.type() != dom::element_type::INT64 || mv.get_int64().get(id) || id < 1)
-                return fail(QStringLiteral("\"id\" must be a positive integer"));
+            if (!next())
+                return false;
+            const QString wrong = QStringLiteral("\"id\" must be a positive integer");
+            if (!startsNumber(*m_p))
+                return fail(wrong);
+            Number n;
+            if (!number(n))
+                return false;
+            if (!n.isInteger || n.integer < 1)
+                return fail(wrong);
         } else if (key == "fields") {
             if (std::exchange(haveFields, true))
                 return duplicate(key);
-            if (!fields(mv, fieldList))
+            if (!fields(fieldList, level))
                 return at(QStringLiteral(".fields"));
         } else if (key == "ref") {
             return fail(QStringLiteral("object references (\"ref\") are not supported"));
         } else if (key == "columns") {
-            if (columnsValue)
+            if (std::exchange(haveColumns, true))
                 return duplicate(key);
-            columnsValue = mv;
+            if (!columns(defs, level))
+                return at(QStringLiteral(".columns"));
         } else if (key == "rows") {
-            if (rowsValue)
+            if (rowsAt)
                 return duplicate(key);
-            rowsValue = mv;
+            if (!next())
+                return false;
+            rowsAt = m_p;
+            if (haveColumns) {
+                table.emplace(defs);
+                if (!rows(*table, level))
+                    return at(QStringLiteral(".rows"));
+            } else if (!skip(level)) {
+                return at(QStringLiteral(".rows"));
+            }
         } else {
             Field other{utf8(key), Value()};
-            if (!value(mv, other.value))
+            if (!value(other.value, level))
                 return at(u'.' + other.name);
             others.append(std::move(other));
         }
-    }
-    const bool isTable = columnsValue || rowsValue;
+        return true;
+    });
+    if (!read)
+        return false;
+    const bool isTable = haveColumns || rowsAt;
     const bool isObject = haveType || haveId || haveFields;
     if (isTable && isObject)
         return fail(QStringLiteral("an object with both table and marshalled-object members"));
     if (isTable) {
-        if (!columnsValue)
+        if (!haveColumns)
             return fail(QStringLiteral("table without \"columns\""));
-        if (!rowsValue)
+        if (!rowsAt)
             return fail(QStringLiteral("table without \"rows\""));
-        QList<FieldDef> defs;
-        if (!columns(*columnsValue, defs))
-            return at(QStringLiteral(".columns"));
-        TableData table(std::move(defs));
-        if (!rows(*rowsValue, table))
-            return at(QStringLiteral(".rows"));
-        out = Value(std::move(table));
+        if (!table) {
+            const char *const resume = m_p;
+            m_p = rowsAt;
+            table.emplace(std::move(defs));
+            if (!rows(*table, level))
+                return at(QStringLiteral(".rows"));
+            m_p = resume;
+        }
+        out = Value(std::move(*table));
         return true;
     }
     if (isObject) {
@@ -254,52 +619,57 @@ bool Decoder::objectOrTable(dom::object o, Value &out)
     return true;
 }
 
-bool Decoder::fields(dom::element v, QList<Field> &out)
+bool Decoder::fields(QList<Field> &out, int depth)
 {
-    dom::object o;
-    if (v.get_object().get(o))
-        return fail(QStringLiteral("expected an object of fields, got ") + jsonTypeName(v.type()));
-    for (dom::key_value_pair member : o) {
-        Field field{utf8(member.key), Value()};
-        if (!value(member.value, field.value))
+    if (!next())
+        return false;
+    if (*m_p != '{')
+        return fail(QStringLiteral("expected an object of fields, got ") + nextKind());
+    return members(depth + 1, [&](std::string_view key) {
+        Field field{utf8(key), Value()};
+        if (!value(field.value, depth + 1))
             return at(u'.' + field.name);
         out.append(std::move(field));
-    }
-    return true;
+        return true;
+    });
 }
 
-bool Decoder::columns(dom::element v, QList<FieldDef> &out)
+bool Decoder::columns(QList<FieldDef> &out, int depth)
 {
-    dom::array a;
-    if (v.get_array().get(a))
-        return fail(QStringLiteral("expected an array of columns, got ") + jsonTypeName(v.type()));
-    qsizetype i = 0;
-    for (dom::element e : a) {
+    if (!next())
+        return false;
+    if (*m_p != '[')
+        return fail(QStringLiteral("expected an array of columns, got ") + nextKind());
+    return elements(depth + 1, [&](qsizetype i) {
         FieldDef def;
-        if (!column(e, def))
+        if (!column(def, depth + 1))
             return at(QStringLiteral("[%1]").arg(i));
         out.append(std::move(def));
-        ++i;
-    }
-    return true;
+        return true;
+    });
 }
 
-bool Decoder::column(dom::element v, FieldDef &out)
+bool Decoder::column(FieldDef &out, int depth)
 {
-    dom::object o;
-    if (v.get_object().get(o))
-        return fail(QStringLiteral("expected a column object (name, type, size), got ") + jsonTypeName(v.type()));
+    if (!next())
+        return false;
+    if (*m_p != '{')
+        return fail(QStringLiteral("expected a column object (name, type, size), got ") + nextKind());
     bool haveName = false, haveType = false, haveSize = false;
-    for (dom::key_value_pair member : o) {
-        const std::string_view key = member.key;
-        const dom::element mv = member.value;
-        if (key == "name" || key == "type") {
-            if (std::exchange(key == "name" ? haveName : haveType, true))
+    const bool read = members(depth + 1, [&](std::string_view key) -> bool {
+        const bool isName = key == "name";
+        if (isName || key == "type") {
+            if (std::exchange(isName ? haveName : haveType, true))
                 return duplicate(key);
+            const QString what = quoted(key);
+            if (!next())
+                return false;
+            if (*m_p != '"')
+                return fail(what + u" must be a string, got " + nextKind());
             std::string_view s;
-            if (mv.get_string().get(s))
-                return fail(quoted(key) + u" must be a string, got " + jsonTypeName(mv.type()));
-            if (key == "name") {
+            if (!string(s, m_valueScratch))
+                return false;
+            if (isName) {
                 out.name = utf8(s);
             } else {
                 bool known = false;
@@ -310,13 +680,24 @@ bool Decoder::column(dom::element v, FieldDef &out)
         } else if (key == "size") {
             if (std::exchange(haveSize, true))
                 return duplicate(key);
-            int64_t size = 0;
-            if (mv.type() != dom::element_type::INT64 || mv.get_int64().get(size) || size < 0
-                || size > std::numeric_limits<int>::max())
-                return fail(QStringLiteral("\"size\" must be a non-negative 32-bit integer"));
-            out.size = int(size);
+            if (!next())
+                return false;
+            const QString wrong = QStringLiteral("\"size\" must be a non-negative 32-bit integer");
+            if (!startsNumber(*m_p))
+                return fail(wrong);
+            Number n;
+            if (!number(n))
+                return false;
+            if (!n.isInteger || n.integer < 0 || n.integer > std::numeric_limits<int>::max())
+                return fail(wrong);
+            out.size = int(n.integer);
+        } else if (!skip(depth + 1)) {
+            return false;
         }
-    }
+        return true;
+    });
+    if (!read)
+        return false;
     if (!haveName)
         return fail(QStringLiteral("column without \"name\""));
     if (!haveType)
@@ -324,69 +705,72 @@ bool Decoder::column(dom::element v, FieldDef &out)
     return true;
 }
 
-bool Decoder::rows(dom::element v, TableData &table)
+bool Decoder::rows(TableData &table, int depth)
 {
-    dom::array a;
-    if (v.get_array().get(a))
-        return fail(QStringLiteral("expected an array of rows, got ") + jsonTypeName(v.type()));
+    if (!next())
+        return false;
+    if (*m_p != '[')
+        return fail(QStringLiteral("expected an array of rows, got ") + nextKind());
     const int width = table.fieldCount();
     std::vector<FieldType> types;
     types.reserve(size_t(width));
     for (const FieldDef &f : table.fields())
         types.push_back(f.type);
-    // Reserve for the rows the body holds, but never more than rows of this
-    // width could fill it (a cell takes at least two bytes), so a body of
-    // empty rows under many columns cannot make us allocate far beyond it.
-    table.reserveRows(qsizetype(std::min(a.size(), m_bodySize / (2 * size_t(std::max(width, 1))))));
-    int row = 0;
-    for (dom::element rowValue : a) {
-        dom::array cells;
-        if (rowValue.get_array().get(cells))
-            return fail(QStringLiteral("expected a row array, got ") + jsonTypeName(rowValue.type())),
-                   at(QStringLiteral("[%1]").arg(row));
+    return elements(depth + 1, [&](qsizetype index) {
+        const int row = int(index);
+        const QString rowPlace = QStringLiteral("[%1]").arg(row);
+        if (!next())
+            return at(rowPlace);
+        if (*m_p != '[')
+            return fail(QStringLiteral("expected a row array, got ") + nextKind()), at(rowPlace);
         table.appendRow();
         int col = 0;
-        for (dom::element c : cells) {
+        bool placed = false;
+        const bool read = elements(depth + 2, [&](qsizetype) {
             if (col >= width)
-                return fail(QStringLiteral("row has more than %1 cells").arg(width)), at(QStringLiteral("[%1]").arg(row));
-            if (!cell(c, table, row, col, types[size_t(col)])) {
+                return fail(QStringLiteral("row has more than %1 cells").arg(width));
+            if (!cell(table, row, col, types[size_t(col)])) {
+                placed = true;
                 const FieldDef &f = table.field(col);
                 return at(QStringLiteral("[%1][%2] (column %3, %4)").arg(row).arg(col).arg(f.name, fieldTypeName(f.type)));
             }
             ++col;
-        }
+            return true;
+        });
+        if (!read)
+            return placed ? false : at(rowPlace);
         if (col != width)
-            return fail(QStringLiteral("row has %1 cells, expected %2").arg(col).arg(width)),
-                   at(QStringLiteral("[%1]").arg(row));
-        ++row;
-    }
-    return true;
+            return fail(QStringLiteral("row has %1 cells, expected %2").arg(col).arg(width)), at(rowPlace);
+        return true;
+    });
 }
 
-bool Decoder::cell(dom::element v, TableData &table, int row, int col, FieldType type)
+bool Decoder::cell(TableData &table, int row, int col, FieldType type)
 {
-    const dom::element_type t = v.type();
-    if (t == dom::element_type::NULL_VALUE)
-        return true;  // a new row's cells start null
+    if (!next())
+        return false;
+    const char first = *m_p;
+    if (first == 'n')
+        return word("null");  // a new row's cells start null
     const auto wrongKind = [&](const char *expected) {
-        return fail(QLatin1String("expected ") + QLatin1String(expected) + u", got " + jsonTypeName(t));
+        return fail(QLatin1String("expected ") + QLatin1String(expected) + u", got " + nextKind());
     };
+    Number n;
     switch (type) {
     case FieldType::Integer:
     case FieldType::LargeInt: {
-        qint64 i = 0;
-        if (t == dom::element_type::INT64) {
-            i = v.get_int64().value_unsafe();
-        } else if (t == dom::element_type::DOUBLE) {
-            // A whole number written as a double (12.0) is still that integer.
-            const double d = v.get_double().value_unsafe();
-            if (std::trunc(d) != d || std::fabs(d) >= 9.2e18)
-                return fail(QStringLiteral("expected an integer, got %1").arg(d, 0, 'g', 17));
-            i = qint64(d);
-        } else if (t == dom::element_type::UINT64) {
-            return fail(QStringLiteral("integer out of the 64-bit range"));
-        } else {
+        if (!startsNumber(first))
             return wrongKind("an integer");
+        if (!number(n))
+            return false;
+        qint64 i = n.integer;
+        if (n.tooLong)
+            return fail(QStringLiteral("integer out of the 64-bit range"));
+        if (!n.isInteger) {
+            // A whole number written as a double (12.0) is still that integer.
+            if (std::trunc(n.real) != n.real || std::fabs(n.real) >= 9.2e18)
+                return fail(QStringLiteral("expected an integer, got %1").arg(n.real, 0, 'g', 17));
+            i = qint64(n.real);
         }
         if (type == FieldType::Integer && (i < std::numeric_limits<qint32>::min() || i > std::numeric_limits<qint32>::max()))
             return fail(QStringLiteral("integer %1 out of the 32-bit range").arg(i));
@@ -397,15 +781,11 @@ bool Decoder::cell(dom::element v, TableData &table, int row, int col, FieldType
     case FieldType::Currency:
     case FieldType::Date:
     case FieldType::DateTime: {
-        double d = 0;
-        if (t == dom::element_type::DOUBLE)
-            d = v.get_double().value_unsafe();
-        else if (t == dom::element_type::INT64)
-            d = double(v.get_int64().value_unsafe());
-        else if (t == dom::element_type::UINT64)
-            d = double(v.get_uint64().value_unsafe());
-        else
+        if (!startsNumber(first))
             return wrongKind("a number");
+        if (!number(n))
+            return false;
+        const double d = n.isInteger ? double(n.integer) : n.real;
         if (type == FieldType::Date && std::trunc(d) != d)
             return fail(QStringLiteral("expected a day number without fraction, got %1").arg(d, 0, 'g', 17));
         table.setDouble(row, col, d);
@@ -416,18 +796,16 @@ bool Decoder::cell(dom::element v, TableData &table, int row, int col, FieldType
         // back in its shortest round-trip form.
         char buf[40];
         std::string_view text;
-        if (t == dom::element_type::STRING) {
-            text = v.get_string().value_unsafe();
+        if (first == '"') {
+            if (!string(text, m_valueScratch))
+                return false;
             if (!isJsonNumber(text))
                 return fail(QStringLiteral("expected a decimal number, got ") + quoted(text));
-        } else if (t == dom::element_type::INT64 || t == dom::element_type::UINT64 || t == dom::element_type::DOUBLE) {
-            std::to_chars_result r;
-            if (t == dom::element_type::INT64)
-                r = std::to_chars(buf, buf + sizeof buf, v.get_int64().value_unsafe());
-            else if (t == dom::element_type::UINT64)
-                r = std::to_chars(buf, buf + sizeof buf, v.get_uint64().value_unsafe());
-            else
-                r = std::to_chars(buf, buf + sizeof buf, v.get_double().value_unsafe());
+        } else if (startsNumber(first)) {
+            if (!number(n))
+                return false;
+            const std::to_chars_result r = n.isInteger ? std::to_chars(buf, buf + sizeof buf, n.integer)
+                                                       : std::to_chars(buf, buf + sizeof buf, n.real);
             text = std::string_view(buf, size_t(r.ptr - buf));
         } else {
             return wrongKind("a decimal number or its text");
@@ -436,16 +814,27 @@ bool Decoder::cell(dom::element v, TableData &table, int row, int col, FieldType
         return true;
     }
     case FieldType::Boolean:
-        if (t != dom::element_type::BOOL)
-            return wrongKind("true or false");
-        table.setBool(row, col, v.get_bool().value_unsafe());
-        return true;
+        if (first == 't') {
+            if (!word("true"))
+                return false;
+            table.setBool(row, col, true);
+            return true;
+        }
+        if (first == 'f') {
+            if (!word("false"))
+                return false;
+            table.setBool(row, col, false);
+            return true;
+        }
+        return wrongKind("true or false");
     case FieldType::String:
     case FieldType::Memo:
     case FieldType::Blob: {
-        if (t != dom::element_type::STRING)
+        if (first != '"')
             return wrongKind(type == FieldType::Blob ? "a base64 string" : "a string");
-        const std::string_view s = v.get_string().value_unsafe();
+        std::string_view s;
+        if (!string(s, m_valueScratch))
+            return false;
         if (type == FieldType::Blob && !isBase64(s))
             return fail(QStringLiteral("expected a base64 string"));
         table.setStringUtf8(row, col, QByteArrayView(s.data(), qsizetype(s.size())));
@@ -455,56 +844,49 @@ bool Decoder::cell(dom::element v, TableData &table, int row, int col, FieldType
     return fail(QStringLiteral("unsupported column type"));
 }
 
-bool Decoder::envelope(dom::object root, std::string_view key, QList<Value> &out, QString &errorText, bool wantError)
+bool Decoder::body(std::string_view key, QList<Value> &out, QString &errorText, bool wantError)
 {
+    skipSpace();
+    if (m_p >= m_end)
+        return fail(QStringLiteral("empty body, expected a JSON object"));
+    if (*m_p != '{')
+        return fail(QStringLiteral("expected a JSON object, got ") + nextKind());
     bool seen = false;
-    for (dom::key_value_pair member : root) {
-        if (member.key != key)
-            continue;  // other members of the envelope are not ours
+    const QString name = key == "_parameters" ? QStringLiteral("parameter") : utf8(key);
+    const bool read = members(1, [&](std::string_view member) -> bool {
+        if (member != key)
+            return skip(1);  // other members of the envelope are not ours, but must be JSON
         if (std::exchange(seen, true))
-            return duplicate(key);
-        const dom::element mv = member.value;
+            return duplicate(member);
+        if (!next())
+            return false;
         if (wantError) {
+            if (*m_p != '"')
+                return fail(quoted(key) + u" must be a string, got " + nextKind());
             std::string_view s;
-            if (mv.get_string().get(s))
-                return fail(quoted(key) + u" must be a string, got " + jsonTypeName(mv.type()));
+            if (!string(s, m_valueScratch))
+                return false;
             errorText = utf8(s);
-            continue;
+            return true;
         }
-        dom::array a;
-        if (mv.get_array().get(a))
-            return fail(quoted(key) + u" must be an array, got " + jsonTypeName(mv.type()));
-        const QString name = key == "_parameters" ? QStringLiteral("parameter") : utf8(key);
-        qsizetype i = 0;
-        for (dom::element e : a) {
+        if (*m_p != '[')
+            return fail(quoted(key) + u" must be an array, got " + nextKind());
+        return elements(2, [&](qsizetype i) {
             Value item;
-            if (!value(e, item))
+            if (!value(item, 2))
                 return at(name + QStringLiteral("[%1]").arg(i));
             out.append(std::move(item));
-            ++i;
-        }
-    }
+            return true;
+        });
+    });
+    if (!read)
+        return false;
+    skipSpace();
+    if (m_p != m_end)
+        return fail(QStringLiteral("invalid JSON (more after the end of the body's object, at byte %1)").arg(m_p - m_begin));
     if (!seen)
         return fail(QStringLiteral("missing member ") + quoted(key));
     return true;
-}
-
-// Each thread keeps its parser and its padded copy of the body from one
-// decode to the next: fresh buffers of several times the body's size cost
-// more in page faults than the parsing itself. Bodies above kReuseLimit get
-// buffers of their own, freed after the call.
-constexpr size_t kReuseLimit = size_t(64) << 20;
-
-struct Buffers {
-    dom::parser parser;
-    std::unique_ptr<char[]> copy;
-    size_t copyCapacity = 0;
-};
-
-std::unique_ptr<Buffers> &threadBuffers()
-{
-    thread_local std::unique_ptr<Buffers> buffers;
-    return buffers;
 }
 
 struct Decoded {
@@ -514,66 +896,18 @@ struct Decoded {
 
 Result<Decoded> decodeBody(const QByteArray &body, std::string_view key, bool wantError)
 {
+    const char *const begin = body.constData();
     const size_t len = size_t(body.size());
-    std::unique_ptr<Buffers> own;
-    Buffers *buffers;
-    if (len <= kReuseLimit) {
-        std::unique_ptr<Buffers> &shared = threadBuffers();
-        if (!shared)
-            shared = std::make_unique<Buffers>();
-        buffers = shared.get();
-    } else {
-        own = std::make_unique<Buffers>();
-        buffers = own.get();
-    }
-    dom::parser &parser = buffers->parser;
-    if (parser.capacity() < len || parser.max_depth() != size_t(kMaxDepth)) {
-        if (auto e = parser.allocate(std::max(len, parser.capacity()), kMaxDepth))
-            return Error{Decoder::describe(e)};
-    }
-    // The parser reads up to SIMDJSON_PADDING bytes past the end; a body with
-    // that much spare capacity is read in place, any other is copied once.
-    // (Spare room is measured after the data: capacity() also counts room
-    // before it, and raw data from QByteArray::fromRawData has none.)
-    const char *input = body.constData();
-    if (const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd() < kBodyPadding) {
-        if (buffers->copyCapacity < len + simdjson::SIMDJSON_PADDING) {
-            buffers->copyCapacity = len + simdjson::SIMDJSON_PADDING;
-            buffers->copy.reset(new char[buffers->copyCapacity]);
-        }
-        std::memcpy(buffers->copy.get(), input, len);
-        std::memset(buffers->copy.get() + len, ' ', simdjson::SIMDJSON_PADDING);
-        input = buffers->copy.get();
-    }
-    dom::element doc;
-    if (auto e = parser.parse(input, len, false).get(doc))
-        return Error{Decoder::describe(e)};
-    dom::object root;
-    if (doc.get_object().get(root))
-        return Error{QStringLiteral("expected a JSON object, got ") + jsonTypeName(doc.type())};
-    Decoder d(len);
+    if (!simdjson::validate_utf8(begin, len))
+        return Error{QStringLiteral("invalid UTF-8 in the body")};
+    Decoder d(begin, begin + len);
     Decoded out;
-    if (!d.envelope(root, key, out.values, out.errorText, wantError))
+    if (!d.body(key, out.values, out.errorText, wantError))
         return d.error();
     return out;
 }
 
 } // namespace
-
-static_assert(size_t(kBodyPadding) >= simdjson::SIMDJSON_PADDING);
-
-QByteArray paddedBody(const char *data, qsizetype size)
-{
-    QByteArray body;
-    body.reserve(size + kBodyPadding);
-    body.append(data, size);
-    return body;
-}
-
-void releaseDecodeBuffers()
-{
-    threadBuffers().reset();
-}
 
 Result<QList<Value>> decodeRequest(const QByteArray &body)
 {
