@@ -89,7 +89,9 @@ int floorChild(int argc, char **argv)
 
 // The measured client: prints "SIGNIN" when the sign-in window has painted,
 // signs in as DEMO, then prints "USABLE <ms from the click>" once the main
-// window has painted and the start-up job has finished.
+// window has painted and the start-up job has finished. The click comes at
+// once, so the usable figure also holds the building of the main window's
+// tabs, which a user's typing hides.
 int clientChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -127,23 +129,20 @@ int clientChild(int argc, char **argv)
         form->Button1Click();
     });
 
-    TForm1 Form1;
-    // The last start-up step hands over to the main thread: it runs there
-    // once every step is done and the main thread is free.
-    Form1.BaslangicAdimlari << [&] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [&] {
-                jobDone = true;
-                finishWhenUsable();
-            },
-            Qt::QueuedConnection);
-    };
-    Form1.AcilisReklamlariGoster = [] { return std::optional<QString>(); };
+    // Built as the program's entry builds it: the frame and tabs while the
+    // sign-in window is up.
+    TForm1 Form1(nullptr, TForm1::Icerik::GiristenSonra);
+    QObject::connect(&Form1, &TForm1::BaslangicBitti, qApp, [&] {
+        jobDone = true;
+        finishWhenUsable();
+    });
     if (!Form1.FormCreate()) {
         std::fprintf(stderr, "bench_startup: the sign-in did not let the user in\n");
         return 1;
     }
+    // Set once the tabs exist; the job's completion that calls it runs later,
+    // on the event loop.
+    Form1.AcilisReklamlariGoster = [] { return std::optional<QString>(); };
     FirstPaint mainShown([&](QObject *o) { return o == &Form1; }, [&](QWidget *) {
         mainPainted = true;
         finishWhenUsable();

@@ -11,6 +11,7 @@
 #include "catalogue/stoklistesiu.h"
 #include "catalogue/tanitimlistesiu.h"
 #include "core/beklesinu.h"
+#include "core/ilkboyama.h"
 #include "core/ui/sekmeboyaci.h"
 #include "core/utils.h"
 #include "platform/widgets/animatedpicture.h"
@@ -24,6 +25,7 @@
 #include "signin/kullanicikayitu.h"
 #include "signin/programsonu.h"
 
+#include <utility>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -89,11 +91,28 @@ TForm1::TForm1(QWidget* parent, Icerik icerik)
     setWindowIcon(QIcon(Resimler::StokListesi()));
     setFont(tahoma(13, true));
     resize(1634, 725);
+    if (icerik == Icerik::GiristenSonra) {
+        m_kurulumBekliyor = true;
+        return;
+    }
+    kur(icerik == Icerik::Tak);
+}
+
+void TForm1::kur(bool icerik)
+{
     cerceveyiKur();
     menuleriKur();
-    if (icerik == Icerik::Tak)
+    if (icerik)
         sekmeIcerikleriniTak();
     araedit->setFocus();
+}
+
+void TForm1::kurulumuTamamla()
+{
+    if (!std::exchange(m_kurulumBekliyor, false))
+        return;
+    kur(true);
+    WebSitesi1->setText(WebAdresi());
 }
 
 TForm1::~TForm1()
@@ -161,7 +180,9 @@ void TForm1::ustPaneliKur()
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(490, 100);
-    Image1->setPixmap(QIcon(Resimler::Logo()).pixmap(490, 100));
+    // The logo is drawn when the window first appears (showEvent): its text
+    // loads fonts of its own, which would otherwise delay the sign-in window
+    // that comes first.
     lay->addWidget(Image1);
 
     GridPanel1 = new QWidget(Panel1);
@@ -437,12 +458,17 @@ void TForm1::sekmeIcerikleriniTak()
                       << [this, tanitim] { tanitim->AcilisReklamAdetAl(_acilisadet); }
                       << [tanitim] { tanitim->BalonYaz(); };
     AcilisReklamlariGoster = [this, tanitim] { return tanitim->AcilisReklamlariGoster(this); };
-    // The customer selection of sales representatives, at sign-in and from
-    // "Başka Cari Seç".
+    cariSeciminiBagla();
+    CariSecimiAc = [this] { CariSecimiGoster(this, *bagc, *sbilgi); };
+}
+
+// The customer selection of sales representatives, at sign-in and from
+// "Başka Cari Seç".
+void TForm1::cariSeciminiBagla()
+{
     Tgirisform::CariSecimiAyarla([](QWidget* sahip, datasnap::Connection& bag, TSonucBilgisi& bilgim) {
         return CariSecimiGoster(sahip, bag, bilgim);
     });
-    CariSecimiAc = [this] { CariSecimiGoster(this, *bagc, *sbilgi); };
 }
 
 TKatalogBaglami TForm1::katalogBaglami()
@@ -683,7 +709,8 @@ bool TForm1::FormCreate()
     sbilgi->setBILGISAYARID(BilgisayarIdAl());
 
     SunucuAdresiniYaz(*bagc);
-    WebSitesi1->setText(WebAdresi());
+    if (WebSitesi1) // else set by kurulumuTamamla
+        WebSitesi1->setText(WebAdresi());
 
     if (!GirisYap())
         return false;
@@ -708,8 +735,10 @@ void TForm1::BaslangicIsiniBaslat()
         const HandOffStopScope durdurma(std::shared_ptr<const std::atomic<bool>>(durum, &durum->dur));
         BaslangicIsi();
     }).Await(this, [this, durum] {
-        if (!durum->dur.load())
-            AcilisReklamAdimi();
+        if (durum->dur.load())
+            return;
+        emit BaslangicBitti();
+        AcilisReklamAdimi();
     });
 }
 
@@ -719,11 +748,17 @@ bool TForm1::GirisYap()
         Tgirisform giris(nullptr);
         giris.bagim = bagc.get();
         giris.Bilgim = sbilgi.get();
+        if (m_kurulumBekliyor) {
+            // The sign-in may need the customer selection before the rest is built.
+            cariSeciminiBagla();
+            IlkBoyamadanSonra(&giris, [this] { kurulumuTamamla(); });
+        }
         if (giris.exec() != QDialog::Accepted) {
             ProgramiSonlandir(0);
             return false;
         }
     }
+    kurulumuTamamla();
     if (sbilgi->Disip().trimmed().isEmpty()) {
         ProgramiSonlandir(0);
         return false;
@@ -766,6 +801,13 @@ void TForm1::AcilisReklamAdimi()
 }
 
 // ---------------------------------------------------------------- closing
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    if (Image1 && Image1->pixmap().isNull())
+        Image1->setPixmap(QIcon(Resimler::Logo()).pixmap(490, 100));
+    QWidget::showEvent(event);
+}
 
 void TForm1::closeEvent(QCloseEvent* event)
 {

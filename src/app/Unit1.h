@@ -43,10 +43,15 @@ class TForm1 : public QWidget
 
 public:
     // Whether the feature tabs are plugged in (Takma: the frame with its
-    // placeholders only, for tests of the frame itself).
-    enum class Icerik { Tak, Takma };
+    // placeholders only, for tests of the frame itself). GiristenSonra: the
+    // frame and the tabs are built by GirisYap while the sign-in window is up,
+    // once it has shown its first picture, so that the sign-in window, the
+    // first thing the user sees, is not kept waiting for them (the program's
+    // entry uses it).
+    enum class Icerik { Tak, Takma, GiristenSonra };
 
-    // Builds the frame; nothing is shown and nobody is signed in yet.
+    // Builds the frame (unless GiristenSonra); nothing is shown and nobody is
+    // signed in yet.
     explicit TForm1(QWidget* parent = nullptr, Icerik icerik = Icerik::Tak);
     ~TForm1() override;
 
@@ -144,6 +149,12 @@ public:
     void BaslangicIsi();
     void AcilisReklamAdimi();
 
+signals:
+    // The start-up job has ended (on the main thread, just before the opening
+    // adverts are offered); not sent when the window stopped it.
+    void BaslangicBitti();
+
+public:
     // ---- frame, top to bottom (names as designed)
     QFrame* Panel1 = nullptr;
     QLabel* Image1 = nullptr;
@@ -208,6 +219,8 @@ public:
 protected:
     // The close confirmation (FormCloseQuery).
     void closeEvent(QCloseEvent* event) override;
+    // Draws the logo when the window first appears (see ustPaneliKur).
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct SekmeBaglantisi
@@ -221,6 +234,12 @@ private:
         std::function<void(int)> kullaniciTipi;
     };
 
+    // The frame, the menus and (when `icerik`) the tabs' contents.
+    void kur(bool icerik);
+    // GiristenSonra: builds what the constructor left out; once.
+    void kurulumuTamamla();
+    // The sign-in's customer selection for sales representatives.
+    void cariSeciminiBagla();
     void cerceveyiKur();
     void ustPaneliKur();
     void aramaCubugunuKur();
@@ -243,6 +262,7 @@ private:
 
     std::array<SekmeBaglantisi, SekmeSayisi> m_sekmeler;
     int m_etkinSekme = -1;
+    bool m_kurulumBekliyor = false;  // GiristenSonra, until kurulumuTamamla
     // The start-up job: set while it runs; `dur` asks it to stop.
     struct BaslangicDurumu
     {

@@ -16,7 +16,8 @@ int main(int argc, char* argv[])
     QtDialogPresenter dialogs;
     installDialogPresenter(&dialogs);
 
-    TForm1 Form1;
+    // The frame and tabs are built while the sign-in window is up.
+    TForm1 Form1(nullptr, TForm1::Icerik::GiristenSonra);
     if (!Form1.FormCreate())
         return 0;
     // Maximised; the screen's size first, for desktops without a window manager.

@@ -137,7 +137,8 @@ Tgirisform::Tgirisform(QWidget* owner)
     RxGIFAnimator1 = new QLabel(this);
     RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
     RxGIFAnimator1->setFixedSize(28, 28);
-    RxGIFAnimator1->setMovie(new QMovie(Resimler::Mesgul(), QByteArray(), RxGIFAnimator1));
+    // The format is given, so the reader does not probe every image plugin.
+    RxGIFAnimator1->setMovie(new QMovie(Resimler::Mesgul(), QByteArrayLiteral("gif"), RxGIFAnimator1));
     RxGIFAnimator1->setAlignment(Qt::AlignCenter);
     Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
     Button2->setObjectName(QStringLiteral("Button2"));

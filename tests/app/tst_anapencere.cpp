@@ -9,11 +9,13 @@
 #include "core/beklesinu.h"
 #include "core/dialogrecorder.h"
 #include "sahtesunucu.h"
+#include "server/proxim.h"
 #include "signin/disipbul.h"
 #include "signin/girisformu.h"
 #include "signin/programsonu.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +89,22 @@ QAction* eylem(QMenu* menu, const QString& ad)
     return nullptr;
 }
 
+// The fake server answers the sign-in of BAYI4 / 1234, a dealer of user type 4.
+void bayi4Sunucusu(SahteSunucu& sunucu)
+{
+    sunucu.ortamiAyarla();
+    TSonucBilgisi kayit;
+    kayit.setVarmi(true);
+    kayit.setVersion(5);
+    kayit.setADI(u"BAYI4"_s);
+    kayit.setSIFRE(u"1234"_s);
+    kayit.setAKTIF(1);
+    kayit.setMusteriTipi(4);
+    kayit.setCariAdi(u"DORT OTO"_s);
+    const QJsonObject json = NesneJson(kayit);
+    sunucu.yontem(u"BuyukGetir"_s, [json](const QJsonArray&) { return QJsonArray{json}; });
+}
+
 } // namespace
 
 class tst_anapencere : public QObject
@@ -115,6 +133,7 @@ private slots:
     void kapatmaOnayi();
     void girisIptalPencereGostermez();
     void girisBasarilinca();
+    void girisPenceresiIlkOnceGorunur();
     void katalogSekmeleriTakili();
 
 private:
@@ -524,16 +543,7 @@ void tst_anapencere::girisIptalPencereGostermez()
 void tst_anapencere::girisBasarilinca()
 {
     SahteSunucu sunucu;
-    sunucu.ortamiAyarla();
-    TSonucBilgisi kayit;
-    kayit.setVarmi(true);
-    kayit.setVersion(5);
-    kayit.setADI(u"BAYI4"_s);
-    kayit.setSIFRE(u"1234"_s);
-    kayit.setAKTIF(1);
-    kayit.setMusteriTipi(4);
-    kayit.setCariAdi(u"DORT OTO"_s);
-    sunucu.yontem(u"BuyukGetir"_s, [&](const QJsonArray&) { return QJsonArray{NesneJson(kayit)}; });
+    bayi4Sunucusu(sunucu);
 
     DialogRecorder dialogs;
     TForm1 f(nullptr, TForm1::Icerik::Takma);
@@ -556,6 +566,50 @@ void tst_anapencere::girisBasarilinca()
     QTRY_VERIFY(adimCalisti);
     QTRY_COMPARE(f.cariadilbl->text(), u"DORT OTO"_s);
     QCOMPARE(f.bagc->param(datasnap::param::Port), QString::number(sunucu.port()));
+}
+
+// The program's entry builds the frame and the tabs while the sign-in window
+// is up, after its first picture: the sign-in window is not kept waiting.
+void tst_anapencere::girisPenceresiIlkOnceGorunur()
+{
+    SahteSunucu sunucu;
+    bayi4Sunucusu(sunucu);
+
+    DialogRecorder dialogs;
+    TForm1 f(nullptr, TForm1::Icerik::GiristenSonra);
+    QVERIFY(!f.araedit);
+    QVERIFY(!f.SekmeIcerigi(Sekme::StokListesi));
+    bool giristeKuruldu = false;
+    // Waits, inside the sign-in's modal loop, until the window has been
+    // built, then signs in (or gives up after 10 s and signs in anyway).
+    QTimer bekci;
+    QElapsedTimer sure;
+    sure.start();
+    connect(&bekci, &QTimer::timeout, this, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* g = qobject_cast<Tgirisform*>(w);
+            if (!g || !g->isVisible())
+                continue;
+            giristeKuruldu = f.SekmeIcerigi(Sekme::StokListesi) != nullptr;
+            if (!giristeKuruldu && sure.elapsed() < 10000)
+                return;
+            bekci.stop();
+            g->adi->setText(u"BAYI4"_s);
+            g->sifre->setText(u"1234"_s);
+            g->Button1Click();
+        }
+    });
+    bekci.start(5);
+    QVERIFY(f.FormCreate());
+    QVERIFY(dialogs.shown().isEmpty()); // the sign-in itself said nothing
+    QVERIFY(giristeKuruldu);
+    QVERIFY(qobject_cast<TStokListesi*>(f.SekmeIcerigi(Sekme::StokListesi)));
+    QVERIFY(f.araedit);
+    QCOMPARE(f.WebSitesi1->text(), WebAdresi());
+    QVERIFY(!f.SekmeGorunur(Sekme::KampanyaliStoklar)); // type 4 rules applied to the built tabs
+    // The start-up job's steps beyond the header labels meet a server that
+    // knows only the sign-in here; what they report is not looked at.
+    QTRY_COMPARE(f.cariadilbl->text(), u"DORT OTO"_s);
 }
 
 void tst_anapencere::katalogSekmeleriTakili()

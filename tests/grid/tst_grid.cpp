@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -119,6 +121,9 @@ private slots:
     void valueKeys_data();
     void valueKeys();
     void headerFilters();
+    void typedRowLogicMatchesVariants_data();
+    void typedRowLogicMatchesVariants();
+    void footerDuringEditReadsTheEditBuffer();
     void filterPopupOffersValuesOfOtherFilters();
     void incrementalFind_data();
     void incrementalFind();
@@ -478,6 +483,92 @@ void TestGrid::valueKeys()
     QFETCH(QVariant, b);
     QFETCH(bool, same);
     QCOMPARE(gridlogic::valueKey(a) == gridlogic::valueKey(b), same);
+}
+
+// A table whose cells the row logic may read either as variants or straight
+// from their storage: text with blanks and nulls, integers, floats.
+TableData typedTable()
+{
+    TableData t({{u"AD"_s, FieldType::String, 20}, {u"ADET"_s, FieldType::Integer, 0},
+                 {u"BUYUK"_s, FieldType::LargeInt, 0}, {u"FIYAT"_s, FieldType::Float, 0},
+                 {u"NOT"_s, FieldType::Memo, 0}});
+    const QStringList names = {u"KAYA"_s, u"ŞAHİN"_s, {}, u"kaya"_s, u"KAYA "_s, u"ÖZEN"_s};
+    for (int i = 0; i < 30; ++i) {
+        const int r = t.appendRow();
+        if (i % 7 != 3) // rows 3, 10, 17, 24 stay null, the others cycle (blank on 2, 8, ...)
+            t.setString(r, 0, names.at(i % names.size()));
+        if (i % 5 != 0)
+            t.setInt(r, 1, i % 4 - 1);
+        if (i % 6 != 1)
+            t.setInt(r, 2, qint64(i % 3) << 40);
+        if (i % 4 != 2)
+            t.setDouble(r, 3, 0.5 * (i % 5));
+        t.setString(r, 4, i % 2 ? u"a\nb"_s : QString());
+    }
+    return t;
+}
+
+void TestGrid::typedRowLogicMatchesVariants_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariantList>("values");
+    const QVariant null;
+    QTest::newRow("texts") << 0 << QVariantList{u"KAYA"_s, u"ÖZEN"_s};
+    QTest::newRow("text and blank") << 0 << QVariantList{u"ŞAHİN"_s, null};
+    QTest::newRow("text with a trailing blank") << 0 << QVariantList{u"KAYA "_s};
+    QTest::newRow("text of no row") << 0 << QVariantList{u"YOK"_s};
+    QTest::newRow("number against text") << 0 << QVariantList{1};
+    QTest::newRow("memo blank") << 4 << QVariantList{null};
+    QTest::newRow("memo line break") << 4 << QVariantList{u"a\nb"_s};
+    QTest::newRow("integers of any type") << 1 << QVariantList{0, 2.0, qint64(-1)};
+    QTest::newRow("integer and null") << 1 << QVariantList{null, 1};
+    QTest::newRow("integer against fraction and text") << 1 << QVariantList{0.5, u"1"_s};
+    QTest::newRow("large integers") << 2 << QVariantList{qint64(1) << 40, 0};
+    QTest::newRow("floats") << 3 << QVariantList{1.5, 2, null};
+}
+
+// The typed paths of filters and sums give what the variant path gives.
+void TestGrid::typedRowLogicMatchesVariants()
+{
+    QFETCH(int, column);
+    QFETCH(QVariantList, values);
+    const TableData t = typedTable();
+    const gridlogic::RawAt raw = [&t](int row, int col) { return t.value(row, col); };
+    QList<int> all(t.rowCount() + 2); // two rows past the end read as null
+    std::iota(all.begin(), all.end(), 0);
+
+    gridlogic::ColumnFilter filter{column, {}};
+    for (const QVariant &v : std::as_const(values))
+        filter.keys.insert(gridlogic::valueKey(v));
+    const QList<int> byVariant = gridlogic::filterRows(all, {filter}, raw);
+    QCOMPARE(gridlogic::filterRows(all, {filter}, raw, &t), byVariant);
+    // Together with a second filter on another column.
+    const gridlogic::ColumnFilter notes{4, {gridlogic::nullKey()}};
+    QCOMPARE(gridlogic::filterRows(all, {filter, notes}, raw, &t), gridlogic::filterRows(all, {filter, notes}, raw));
+
+    for (SummaryKind kind : {SummaryKind::Sum, SummaryKind::Average, SummaryKind::Count}) {
+        QCOMPARE(gridlogic::summarize(kind, all, column, raw, &t), gridlogic::summarize(kind, all, column, raw));
+        QCOMPARE(gridlogic::summarize(kind, byVariant, column, raw, &t),
+                 gridlogic::summarize(kind, byVariant, column, raw));
+    }
+}
+
+// While a record is edited the grid's sums read its edit buffer, not the
+// stored row (the typed path is not taken then).
+void TestGrid::footerDuringEditReadsTheEditBuffer()
+{
+    Fixture f;
+    f.grid.setFooterSummaries({{u"MIKTAR"_s, SummaryKind::Sum}});
+    QCOMPARE(f.grid.footerValue({u"MIKTAR"_s, SummaryKind::Sum}), 58.0);
+    f.table.setCurrentRow(7); // MIKTAR 8
+    f.table.Edit();
+    f.table.FieldByName(u"MIKTAR"_s).SetAsFloat(100.5);
+    QCOMPARE(f.grid.footerValue({u"MIKTAR"_s, SummaryKind::Sum}), 150.5);
+    f.grid.setColumnFilter(u"MIKTAR"_s, {100.5});
+    QCOMPARE(f.rows(), QList<int>{7});
+    f.grid.clearFilters();
+    f.table.Cancel();
+    QCOMPARE(f.grid.footerValue({u"MIKTAR"_s, SummaryKind::Sum}), 58.0);
 }
 
 void TestGrid::headerFilters()

@@ -712,6 +712,39 @@ QString TableData::stringValue(int row, int col) const
     return QString();
 }
 
+TableData::NumberSum TableData::sumNumbers(int col, const QList<int> &rows) const
+{
+    NumberSum out;
+    if (col < 0 || col >= fieldCount())
+        return out;
+    const Column &c = m_columns[size_t(col)];
+    auto add = [&](auto valueAt) {
+        for (int row : rows) {
+            if (row < 0 || row >= m_rowCount || c.isNull(row))
+                continue;
+            out.sum += double(valueAt(size_t(row)));
+            ++out.count;
+        }
+    };
+    switch (m_fields[col].type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Currency:
+        break;
+    default:
+        return out;
+    }
+    switch (c.storage) {
+    case Storage::Int32: add([&](size_t r) { return c.i32[r]; }); break;
+    case Storage::Int64: add([&](size_t r) { return c.i64[r]; }); break;
+    case Storage::Real: add([&](size_t r) { return c.real[r]; }); break;
+    case Storage::Bit:
+    case Storage::Text: break;
+    }
+    return out;
+}
+
 QByteArrayView TableData::utf8Value(int row, int col) const
 {
     if (isNull(row, col) || m_columns[size_t(col)].storage != Storage::Text)

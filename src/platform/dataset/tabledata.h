@@ -76,6 +76,16 @@ public:
     QDate dateValue(int row, int col) const;
     QDateTime dateTimeValue(int row, int col) const;
 
+    // The sum of the non-null cells of `rows` in an integer, Float or Currency
+    // column and how many there were, read straight from the column's storage
+    // (a footer's sum or average over 100 000 rows). Rows out of range count
+    // as null; any other column type gives {0, 0}: read those with doubleValue.
+    struct NumberSum {
+        double sum = 0.0;
+        qsizetype count = 0;
+    };
+    NumberSum sumNumbers(int col, const QList<int> &rows) const;
+
     // Gives back spare capacity after a bulk load (and drops the space of
     // overwritten strings).
     void squeeze();

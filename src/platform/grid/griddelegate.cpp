@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 GridDelegate::GridDelegate(const GridModel *model, const GridLook *look, QObject *parent)
     : QStyledItemDelegate(parent), m_model(model), m_look(look), m_images(64 * 1024)
@@ -64,19 +65,9 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const 
         }
         break;
     }
-    case ColumnKind::CheckBox: {
-        const QVariant raw = index.data(GridModel::RawRole);
-        QStyleOptionButton box;
-        const QWidget *widget = option.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
-        const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget);
-        box.rect = QStyle::alignedRect(Qt::LeftToRight, align, QSize(w, h), rect);
-        box.state = QStyle::State_Enabled | (raw.toInt() == 1 ? QStyle::State_On : QStyle::State_Off);
-        box.palette = option.palette;
-        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, widget);
+    case ColumnKind::CheckBox:
+        paintCheckBox(p, option, rect, align, index.data(GridModel::RawRole).toInt() == 1);
         break;
-    }
     case ColumnKind::Image:
         paintImage(p, rect, index, sourceRow);
         break;
@@ -113,14 +104,64 @@ void GridDelegate::paintText(QPainter *p, const QRect &rect, const QString &text
         p->drawText(r, int(align) | Qt::TextWordWrap, text);
         return;
     }
-    const QFontMetrics fm = p->fontMetrics();
     QString line = text;
     const qsizetype nl = line.indexOf(u'\n');
     if (nl >= 0)
         line.truncate(nl);
-    if (fm.horizontalAdvance(line) > r.width())
-        line = fm.elidedText(line, Qt::ElideRight, r.width());
-    p->drawText(r, int(align) | Qt::TextSingleLine, line);
+    // The line is shaped once: laid out, measured, and drawn from the same
+    // layout when it fits; only a line wider than the cell is elided.
+    QTextLayout layout(line, p->font(), p->device());
+    QTextOption option(align & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    if (!textLine.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    textLine.setLineWidth(r.width());
+    layout.endLayout();
+    if (textLine.naturalTextWidth() > r.width()) {
+        const QString elided = p->fontMetrics().elidedText(line, Qt::ElideRight, r.width());
+        p->drawText(r, int(align) | Qt::TextSingleLine, elided);
+        return;
+    }
+    qreal y = r.top();
+    if (align & Qt::AlignVCenter)
+        y += (r.height() - textLine.height()) / 2;
+    else if (align & Qt::AlignBottom)
+        y = r.top() + r.height() - textLine.height();
+    layout.draw(p, QPointF(r.left(), y));
+}
+
+void GridDelegate::paintCheckBox(QPainter *p, const QStyleOptionViewItem &option, const QRect &rect,
+                                 Qt::Alignment align, bool checked) const
+{
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
+    const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget);
+    const QSize size(w, h);
+    const qreal ratio = p->device()->devicePixelRatioF();
+    CheckBoxPictures &cache = m_checkBoxes;
+    if (cache.style != style || cache.palette != option.palette.cacheKey() || cache.ratio != ratio
+        || cache.size != size) {
+        auto draw = [&](bool on) {
+            QPixmap pm(size * ratio);
+            pm.setDevicePixelRatio(ratio);
+            pm.fill(Qt::transparent);
+            QPainter painter(&pm);
+            QStyleOptionButton box;
+            box.rect = QRect(QPoint(0, 0), size);
+            box.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+            box.palette = option.palette;
+            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, widget);
+            return pm;
+        };
+        cache = {style, option.palette.cacheKey(), ratio, size, draw(true), draw(false)};
+    }
+    p->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, align, size, rect), checked ? cache.on : cache.off);
 }
 
 QImage decodeCellImage(const QVariant &raw)
@@ -175,9 +216,10 @@ void GridDelegate::paintGridLines(QPainter *p, const QRect &rect) const
 {
     if (!m_look->gridLines)
         return;
-    p->setPen(m_look->gridLineColor);
-    p->drawLine(rect.topRight(), rect.bottomRight());
-    p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    // One-pixel lines on the right and bottom edge, filled rather than
+    // stroked (the same pixels, without the line rasteriser).
+    p->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), m_look->gridLineColor);
+    p->fillRect(QRect(rect.left(), rect.bottom(), rect.width() - 1, 1), m_look->gridLineColor);
 }
 
 void GridDelegate::paintGroupHeader(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -32,10 +32,22 @@ private:
                    const QColor &fg) const;
     void paintImage(QPainter *p, const QRect &rect, const QModelIndex &index, int sourceRow) const;
     void paintGridLines(QPainter *p, const QRect &rect) const;
+    void paintCheckBox(QPainter *p, const QStyleOptionViewItem &option, const QRect &rect, Qt::Alignment align,
+                       bool checked) const;
 
     const GridModel *m_model;
     const GridLook *m_look;
     mutable QCache<quint64, QPixmap> m_images;
+    // The style's check box drawn once per look (checked, unchecked) and then
+    // copied into each cell: the style's own drawing costs far more than a blit.
+    struct CheckBoxPictures {
+        const QStyle *style = nullptr;
+        qint64 palette = 0;
+        qreal ratio = 0;
+        QSize size;
+        QPixmap on, off;
+    };
+    mutable CheckBoxPictures m_checkBoxes;
 };
 
 // Turns an image cell's raw value into a picture: QImage, QPixmap, encoded

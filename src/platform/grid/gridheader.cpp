@@ -72,9 +72,10 @@ void GridHeader::paintSection(QPainter *p, const QRect &rect, int logicalIndex) 
     const QColor bg = m_look->headerBackground();
     const QColor fg = m_look->headerForeground();
     p->fillRect(rect, bg);
-    p->setPen(bg.lightness() < 128 ? bg.lighter(160) : bg.darker(130));
-    p->drawLine(rect.topRight(), rect.bottomRight());
-    p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    // Separators on the right and bottom edge, one pixel wide.
+    const QColor line = bg.lightness() < 128 ? bg.lighter(160) : bg.darker(130);
+    p->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
+    p->fillRect(QRect(rect.left(), rect.bottom(), rect.width() - 1, 1), line);
 
     QRect textRect = rect.adjusted(4, 0, -4, 0);
     const bool filterButton = hasFilterButton(logicalIndex);
@@ -112,21 +113,39 @@ void GridHeader::paintSection(QPainter *p, const QRect &rect, int logicalIndex) 
         const QRect b(rect.right() - FilterButtonWidth - 1, rect.center().y() - FilterButtonWidth / 2,
                       FilterButtonWidth, FilterButtonWidth);
         const bool active = m_model->hasFilter(logicalIndex);
-        p->setPen(active ? QColor(0xFF, 0xB3, 0x00) : fg);
-        p->setBrush(active ? QColor(0xFF, 0xB3, 0x00) : Qt::transparent);
-        QPainterPath funnel;
-        const QRectF f = QRectF(b).adjusted(3, 4, -3, -3);
-        funnel.moveTo(f.left(), f.top());
-        funnel.lineTo(f.right(), f.top());
-        funnel.lineTo(f.center().x() + 1.5, f.center().y());
-        funnel.lineTo(f.center().x() + 1.5, f.bottom());
-        funnel.lineTo(f.center().x() - 1.5, f.bottom() - 1.5);
-        funnel.lineTo(f.center().x() - 1.5, f.center().y());
-        funnel.closeSubpath();
-        p->setRenderHint(QPainter::Antialiasing);
-        p->drawPath(funnel);
+        const QColor pen = active ? QColor(0xFF, 0xB3, 0x00) : fg;
+        const QColor fill = active ? QColor(0xFF, 0xB3, 0x00) : QColor(Qt::transparent);
+        p->drawPixmap(b.topLeft(), funnelPicture(pen, fill, p->device()->devicePixelRatioF()));
     }
     p->restore();
+}
+
+QPixmap GridHeader::funnelPicture(const QColor &pen, const QColor &fill, qreal ratio) const
+{
+    const QString key = pen.name(QColor::HexArgb) + fill.name(QColor::HexArgb) + QString::number(ratio);
+    auto it = m_funnels.constFind(key);
+    if (it != m_funnels.cend())
+        return *it;
+    QPixmap pm(QSize(FilterButtonWidth, FilterButtonWidth) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(pen);
+    p.setBrush(fill);
+    QPainterPath funnel;
+    const QRectF f = QRectF(0, 0, FilterButtonWidth, FilterButtonWidth).adjusted(3, 4, -3, -3);
+    funnel.moveTo(f.left(), f.top());
+    funnel.lineTo(f.right(), f.top());
+    funnel.lineTo(f.center().x() + 1.5, f.center().y());
+    funnel.lineTo(f.center().x() + 1.5, f.bottom());
+    funnel.lineTo(f.center().x() - 1.5, f.bottom() - 1.5);
+    funnel.lineTo(f.center().x() - 1.5, f.center().y());
+    funnel.closeSubpath();
+    p.drawPath(funnel);
+    p.end();
+    m_funnels.insert(key, pm);
+    return pm;
 }
 
 void GridHeader::mousePressEvent(QMouseEvent *event)

@@ -4,7 +4,9 @@
 // filter button on each filterable column. A header section dragged out of
 // the header can be dropped on the group-by box.
 
+#include <QHash>
 #include <QHeaderView>
+#include <QPixmap>
 
 class GridModel;
 struct GridLook;
@@ -48,6 +50,10 @@ private:
     bool m_groupDrag = false;
     int m_height = 24;
     int m_pressedSection = -1;
+    // The filter button's funnel, drawn antialiased once per colour and then
+    // copied into each section.
+    QPixmap funnelPicture(const QColor &pen, const QColor &fill, qreal ratio) const;
+    mutable QHash<QString, QPixmap> m_funnels;
     QPoint m_pressPos;
 };
 

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "platform/dataset/displayformat.h"
+#include "platform/dataset/tabledata.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,20 +115,92 @@ QString valueKey(const QVariant &raw)
     return u's' + raw.toString();
 }
 
-QList<int> filterRows(const QList<int> &rows, const QList<ColumnFilter> &filters, const RawAt &raw)
+namespace {
+
+// One filter ready to test rows. A text or integer column of an in-memory
+// table is tested on its stored value against the keys decoded once; any
+// other column builds each cell's key as valueKey() does.
+class RowTest
 {
-    QList<ColumnFilter> active;
+public:
+    RowTest(const ColumnFilter &filter, const TableData *typed)
+        : m_column(filter.sourceColumn), m_keys(&filter.keys), m_typed(typed)
+    {
+        if (!m_typed || m_column >= m_typed->fieldCount())
+            return;
+        m_acceptsNull = filter.keys.contains(nullKey());
+        switch (m_typed->field(m_column).type) {
+        case FieldType::String:
+        case FieldType::Memo:
+            // valueKey: 's' + the text; an empty text is null.
+            m_mode = Mode::Text;
+            for (const QString &key : filter.keys)
+                if (key.startsWith(u's') && key.size() > 1)
+                    m_texts.insert(QStringView(key).mid(1).toUtf8());
+            break;
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            // valueKey: 'n' + the whole number.
+            m_mode = Mode::Integer;
+            for (const QString &key : filter.keys) {
+                bool ok = false;
+                const qint64 n = key.startsWith(u'n') ? QStringView(key).mid(1).toLongLong(&ok) : 0;
+                if (ok)
+                    m_integers.insert(n);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool passes(int row, const RawAt &raw) const
+    {
+        switch (m_mode) {
+        case Mode::Text: {
+            const QByteArrayView text = m_typed->utf8Value(row, m_column);
+            if (text.isEmpty())
+                return m_acceptsNull;
+            return m_texts.contains(QByteArray::fromRawData(text.data(), text.size()));
+        }
+        case Mode::Integer:
+            if (m_typed->isNull(row, m_column))
+                return m_acceptsNull;
+            return m_integers.contains(m_typed->intValue(row, m_column));
+        case Mode::Key:
+            break;
+        }
+        return m_keys->contains(valueKey(raw(row, m_column)));
+    }
+
+private:
+    enum class Mode { Key, Text, Integer };
+    Mode m_mode = Mode::Key;
+    int m_column;
+    const QSet<QString> *m_keys;
+    const TableData *m_typed;
+    bool m_acceptsNull = false;
+    QSet<QByteArray> m_texts;
+    QSet<qint64> m_integers;
+};
+
+} // namespace
+
+QList<int> filterRows(const QList<int> &rows, const QList<ColumnFilter> &filters, const RawAt &raw,
+                      const TableData *typed)
+{
+    std::vector<RowTest> tests;
     for (const ColumnFilter &f : filters)
         if (f.sourceColumn >= 0)
-            active.append(f);
-    if (active.isEmpty())
+            tests.emplace_back(f, typed);
+    if (tests.empty())
         return rows;
     QList<int> out;
     out.reserve(rows.size());
     for (int row : rows) {
         bool pass = true;
-        for (const ColumnFilter &f : active) {
-            if (!f.keys.contains(valueKey(raw(row, f.sourceColumn)))) {
+        for (const RowTest &test : tests) {
+            if (!test.passes(row, raw)) {
                 pass = false;
                 break;
             }
@@ -241,7 +314,8 @@ QList<DistinctValue> distinctValues(const QList<int> &rows, int sourceColumn, co
     return out;
 }
 
-double summarize(SummaryKind kind, const QList<int> &rows, int sourceColumn, const RawAt &raw)
+double summarize(SummaryKind kind, const QList<int> &rows, int sourceColumn, const RawAt &raw,
+                 const TableData *typed)
 {
     if (kind == SummaryKind::Count)
         return double(rows.size());
@@ -249,12 +323,22 @@ double summarize(SummaryKind kind, const QList<int> &rows, int sourceColumn, con
         return 0.0;
     double sum = 0.0;
     qsizetype values = 0;
-    for (int row : rows) {
-        const QVariant v = raw(row, sourceColumn);
-        if (isNullish(v))
-            continue;
-        sum += v.toDouble();
-        ++values;
+    const bool numeric = typed && sourceColumn < typed->fieldCount()
+                         && isNumericFieldType(typed->field(sourceColumn).type)
+                         && typed->field(sourceColumn).type != FieldType::Bcd;
+    if (numeric) {
+        // Numbers added from their storage, nulls skipped as below.
+        const TableData::NumberSum total = typed->sumNumbers(sourceColumn, rows);
+        sum = total.sum;
+        values = total.count;
+    } else {
+        for (int row : rows) {
+            const QVariant v = raw(row, sourceColumn);
+            if (isNullish(v))
+                continue;
+            sum += v.toDouble();
+            ++values;
+        }
     }
     if (kind == SummaryKind::Sum)
         return sum;

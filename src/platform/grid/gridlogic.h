@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class TableData;
+
 namespace gridlogic {
 
 // Raw value of (source row, source column).
@@ -31,7 +33,13 @@ struct ColumnFilter {
 };
 
 // The rows (in their order) that pass every filter.
-QList<int> filterRows(const QList<int> &rows, const QList<ColumnFilter> &filters, const RawAt &raw);
+//
+// `typed`, when given, is the same cells as `raw` read straight from an
+// in-memory table (source column = table column): text and integer columns
+// are then matched on their stored values, without a QVariant and a key per
+// cell. The result is the same either way.
+QList<int> filterRows(const QList<int> &rows, const QList<ColumnFilter> &filters, const RawAt &raw,
+                      const TableData *typed = nullptr);
 
 // Orders two raw values: nulls first, then numbers (by value), dates and
 // times, booleans, and texts in the user's collation.
@@ -57,7 +65,9 @@ QList<DistinctValue> distinctValues(const QList<int> &rows, int sourceColumn, co
 // A summary over rows: Count counts rows; Sum adds the numeric values (null
 // counts as 0); Average divides the sum by the number of non-null values
 // (0 when there is none). A missing column (-1) gives 0 for sums and averages.
-double summarize(SummaryKind kind, const QList<int> &rows, int sourceColumn, const RawAt &raw);
+// `typed` as for filterRows: numeric columns are then added from their storage.
+double summarize(SummaryKind kind, const QList<int> &rows, int sourceColumn, const RawAt &raw,
+                 const TableData *typed = nullptr);
 
 // A summary's footer text: counts as whole numbers, sums and averages grouped
 // with the given decimals ("#,###,##0.00"), in the user's locale.

@@ -116,6 +116,15 @@ gridlogic::RawAt GridModel::rawAccessor() const
     return [this](int row, int column) { return sourceRaw(row, column); };
 }
 
+const TableData *GridModel::typedSource() const
+{
+    const auto *model = qobject_cast<const MemTableModel *>(m_source.data());
+    const MemTable *table = model ? model->table() : nullptr;
+    if (!table || table->state() == MemTable::State::Edit || table->state() == MemTable::State::Insert)
+        return nullptr;
+    return &table->data();
+}
+
 QString GridModel::cellText(int sourceRow, int column, int viewRow) const
 {
     const GridColumn &c = m_columns.at(column);
@@ -174,7 +183,7 @@ QList<gridlogic::DistinctValue> GridModel::pickValues(int column) const
 {
     QList<int> rows(sourceRowCount());
     std::iota(rows.begin(), rows.end(), 0);
-    rows = gridlogic::filterRows(rows, activeFilters(column), rawAccessor());
+    rows = gridlogic::filterRows(rows, activeFilters(column), rawAccessor(), typedSource());
     return gridlogic::distinctValues(rows, sourceColumn(column), rawAccessor(),
                                      [this, column](int row) { return cellText(row, column); });
 }
@@ -300,14 +309,15 @@ int GridModel::sourceRowCount() const
 double GridModel::summaryValue(const GridSummary &summary) const
 {
     const int column = columnByName(summary.column);
-    return gridlogic::summarize(summary.kind, m_dataRows, column < 0 ? -1 : sourceColumn(column), rawAccessor());
+    return gridlogic::summarize(summary.kind, m_dataRows, column < 0 ? -1 : sourceColumn(column), rawAccessor(),
+                                typedSource());
 }
 
 double GridModel::groupSummaryValue(int group, const GridSummary &summary) const
 {
     const int column = columnByName(summary.column);
     return gridlogic::summarize(summary.kind, m_groups.at(group).rows, column < 0 ? -1 : sourceColumn(column),
-                                rawAccessor());
+                                rawAccessor(), typedSource());
 }
 
 void GridModel::beginBatch()
@@ -346,7 +356,7 @@ void GridModel::rebuild()
     QList<int> rows(sourceRowCount());
     std::iota(rows.begin(), rows.end(), 0);
     const gridlogic::RawAt raw = rawAccessor();
-    rows = gridlogic::filterRows(rows, activeFilters(), raw);
+    rows = gridlogic::filterRows(rows, activeFilters(), raw, typedSource());
     if (m_sortColumn >= 0 && sourceColumn(m_sortColumn) >= 0)
         gridlogic::sortRows(rows, sourceColumn(m_sortColumn), m_sortOrder, raw);
 

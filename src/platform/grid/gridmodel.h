@@ -46,6 +46,10 @@ public:
     QVariant sourceRaw(int sourceRow, int sourceColumn) const;
     QString sourceText(int sourceRow, int sourceColumn) const;
     gridlogic::RawAt rawAccessor() const;
+    // The cells of rawAccessor() as the in-memory table holds them, for the
+    // row logic's typed paths: null unless the source is a MemTableModel over
+    // a table that has no record in edit (whose values live in an edit buffer).
+    const TableData *typedSource() const;
     // The field type of a column's source field (String when the source does
     // not tell, or the column has no field).
     FieldType fieldType(int column) const;

@@ -1,6 +1,7 @@
 #include "platform/widgets/animatedpicture.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMovie>
 
@@ -14,7 +15,15 @@ AnimatedPicture::~AnimatedPicture() = default;
 
 bool AnimatedPicture::loadFile(const QString& fileName)
 {
-    auto* movie = new QMovie(fileName, QByteArray(), this);
+    // The format named by the file's suffix, when it is one that animates:
+    // the reader then skips probing the file with every image plugin, which
+    // costs more than decoding a small animation (the busy indicators of the
+    // main window and the sign-in window are created at start-up). Any other
+    // name is probed by content as before.
+    QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (!QMovie::supportedFormats().contains(format))
+        format.clear();
+    auto* movie = new QMovie(fileName, format, this);
     return takeMovie(movie, nullptr);
 }
 
