@@ -324,42 +324,78 @@ bool Decoder::string(std::string_view &out, std::string &scratch)
     }
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool Decoder::number(Number &out)
 {
     const char *const start = m_p;
     const char *p = m_p;
-    const QString malformed = QStringLiteral("malformed number in the body");
-    if (p < m_end && *p == '-')
-        ++p;
-    if (p < m_end && *p == '0') {
-        ++p;
-    } else if (p < m_end && isDigit(*p)) {
-        while (p < m_end && isDigit(*p))
+    auto malformed = [this] { return fail(QStringLiteral("malformed number in the body")); };
+    // The digits are gathered while they are checked: up to 19 of them fit
+    // 64 bits; `digits` counts them all, `fraction` those after the point.
+    quint64 mantissa = 0;
+    int digits = 0;
+    int fraction = 0;
+    auto gather = [&](int &count) {
+        while (p < m_end && isDigit(*p)) {
+            if (digits < 19)
+                mantissa = mantissa * 10 + quint64(*p - '0');
+            ++digits;
+            ++count;
             ++p;
-    } else {
-        return fail(malformed);
-    }
+        }
+    };
+    const bool negative = p < m_end && *p == '-';
+    if (negative)
+        ++p;
+    int whole = 0;
+    if (p < m_end && *p == '0')
+        ++p;
+    else if (p < m_end && isDigit(*p))
+        gather(whole);
+    else
+        return malformed();
     bool integer = true;
+    bool exponent = false;
     if (p < m_end && *p == '.') {
         integer = false;
-        const char *digits = ++p;
-        while (p < m_end && isDigit(*p))
-            ++p;
-        if (p == digits)
-            return fail(malformed);
+        ++p;
+        gather(fraction);
+        if (fraction == 0)
+            return malformed();
     }
     if (p < m_end && (*p == 'e' || *p == 'E')) {
         integer = false;
+        exponent = true;
         ++p;
         if (p < m_end && (*p == '+' || *p == '-'))
             ++p;
-        const char *digits = p;
+        const char *expDigits = p;
         while (p < m_end && isDigit(*p))
             ++p;
-        if (p == digits)
-            return fail(malformed);
+        if (p == expDigits)
+            return malformed();
     }
     out = Number{};
+    if (integer && digits <= 18) {
+        // Fits 64 bits whatever the digits.
+        out.isInteger = true;
+        out.integer = negative ? -qint64(mantissa) : qint64(mantissa);
+        m_p = p;
+        return true;
+    }
+    if (!integer && !exponent && digits <= 15 && fraction <= 22) {
+        // Both the digits (below 2^53) and the power of ten are exact
+        // doubles, so one division is the correctly rounded value: the same
+        // double a full conversion gives, without one.
+        out.real = double(mantissa) / kExactPowersOfTen[fraction];
+        if (negative)
+            out.real = -out.real;
+        m_p = p;
+        return true;
+    }
     if (integer) {
         const auto r = std::from_chars(start, p, out.integer);
         if (r.ec == std::errc()) {
@@ -378,7 +414,7 @@ bool Decoder::number(Number &out)
             return fail(QStringLiteral("number out of range in the body"));
         out.real = *start == '-' ? -0.0 : 0.0;
     } else if (r.ec != std::errc() || r.ptr != p) {
-        return fail(malformed);
+        return malformed();
     }
     m_p = p;
     return true;

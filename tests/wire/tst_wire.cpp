@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <charconv>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -191,6 +193,45 @@ private slots:
         for (qsizetype i = 0; i < values.size(); ++i) {
             QCOMPARE(r->at(i).kind(), Value::Kind::Double);
             QCOMPARE(std::bit_cast<quint64>(r->at(i).doubleValue()), std::bit_cast<quint64>(values[i].doubleValue()));
+        }
+    }
+
+    // Decimal texts as a server writes prices and rates: every one reads as
+    // the double that a full, correctly rounded conversion gives (the
+    // decoder takes a shortcut for short ones), and integers stay integers.
+    void decimalTextsReadExactly()
+    {
+        QList<QByteArray> texts = {"0.1", "-0.0", "0.0", "46000.0", "1.005", "0.000001", "123456789012345.6",
+                                   "12345678901234.5", "999999999999999.9", "0.3333333333333333",
+                                   "1.50000000000000000000", "2.2250738585072014e-308", "5e-324", "1e22",
+                                   "1.7976931348623157e308", "-123.45", "0.0000000000000000000001",
+                                   "9007199254740993.0", "100000000000000000000000.0"};
+        QRandomGenerator rng(777);
+        for (int i = 0; i < 3000; ++i) {
+            const int scale = int(rng.bounded(24));
+            const quint64 digits = rng.generate64() % 1000000000000000000ULL >> rng.bounded(60);
+            QByteArray t = QByteArray::number(digits);
+            if (scale > 0) {
+                t = QByteArray(std::max<qsizetype>(0, scale + 1 - t.size()), '0') + t;
+                t.insert(t.size() - scale, '.');
+            }
+            texts << (rng.bounded(2) ? "-" + t : t);
+        }
+        auto r = wire::decodeResult("{\"result\":[" + texts.join(',') + "]}");
+        QVERIFY2(r.ok(), qPrintable(r.errorText()));
+        QCOMPARE(r->size(), texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QByteArray &t = texts[i];
+            const Value &v = r->at(i);
+            if (!t.contains('.') && !t.contains('e')) {
+                QCOMPARE(v.kind(), Value::Kind::Int);
+                QCOMPARE(v.intValue(), t.toLongLong());
+                continue;
+            }
+            double expected = 0;
+            std::from_chars(t.constData(), t.constData() + t.size(), expected);
+            QCOMPARE(v.kind(), Value::Kind::Double);
+            QVERIFY2(std::bit_cast<quint64>(v.doubleValue()) == std::bit_cast<quint64>(expected), t.constData());
         }
     }
 
