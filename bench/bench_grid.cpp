@@ -7,8 +7,9 @@
 //   bench_grid [--smoke]
 //
 // Floors: painting the same screen of cells with plain QPainter::drawText
-// (no model or view); one pass over the filtered column's values; measuring
-// the same sampled cell texts with QFontMetrics.
+// (no model or view), sampled between the runs of the bind and scroll
+// figures; one pass over the filtered column's values; measuring the same
+// sampled cell texts with QFontMetrics.
 //
 // Prints FIGURE lines (bench/figure.h).
 
@@ -150,11 +151,17 @@ void gridFigures(int rows, int runs)
     const int rowsPerScreen = probeView->viewport()->height() / probe->rowHeight() + 1;
     const int columnWidth = fields.isEmpty() ? 100 : probeView->viewport()->width() / int(fields.size());
     QImage screen(probeView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    // The floor is sampled between the runs of the figures it is set
+    // against (one sample before each run), so that a slow spell of the
+    // machine weighs on both alike.
     int first = 0;
-    const auto paintFloor = bench::timeRuns(runs, [&] {
+    auto paintFloorOnce = [&] {
         rawPaint(data, first, rowsPerScreen, fields, columnWidth, probe->rowHeight(), probe->gridFont(), screen);
         first = (first + 17) % std::max(1, rows - rowsPerScreen);
-    });
+    };
+    paintFloorOnce(); // warms the caches
+    std::vector<double> paintFloor;
+    auto samplePaintFloor = [&] { paintFloor.push_back(bench::timeRuns(1, paintFloorOnce).front()); };
 
     // Bind and first paint: a fresh grid each run, built outside the timing.
     std::vector<double> bindMs;
@@ -163,6 +170,8 @@ void gridFigures(int rows, int runs)
         table.assign(TableData(data));
         std::unique_ptr<DataGrid> grid = stockGrid(60);
         QCoreApplication::processEvents();
+        if (run > 0)
+            samplePaintFloor();
         const auto t0 = std::chrono::steady_clock::now();
         grid->bind(&table);
         paintWidget(grid.get(), target);
@@ -176,11 +185,17 @@ void gridFigures(int rows, int runs)
     // One scroll step: the scroll bar moves and the viewport paints one screen.
     QScrollBar *bar = probeView->verticalScrollBar();
     int page = 0;
-    const auto scrollMs = bench::timeRuns(runs, [&] {
+    auto scrollOnce = [&] {
         bar->setValue((page++ * 17) % std::max(1, bar->maximum()));
         QPainter p(&screen);
         probeView->viewport()->render(&p);
-    });
+    };
+    scrollOnce(); // warms the caches
+    std::vector<double> scrollMs;
+    for (int run = 0; run < runs; ++run) {
+        samplePaintFloor();
+        scrollMs.push_back(bench::timeRuns(1, scrollOnce).front());
+    }
     bench::figure("grid", bench::rowsName("scroll step", rows), scrollMs, "ms", "one screen drawn as plain text",
                   paintFloor, "ratio<2", note);
 
