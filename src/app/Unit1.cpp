@@ -25,7 +25,6 @@
 #include "signin/kullanicikayitu.h"
 #include "signin/programsonu.h"
 
-#include <utility>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -44,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
