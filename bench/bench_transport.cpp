@@ -2,6 +2,13 @@
 // loopback, with and without TCP_NODELAY, against the floor of a raw TCP
 // round trip of the same request and answer bytes.
 //
+// The process keeps to one CPU: client and server threads then hand over on
+// the same core, and the figures measure the work of the two ends. Spread
+// over two cores of this kind of virtual machine, every hand-over waits for
+// the other core to wake, which took from 20 to 160 us per round trip from
+// one run to the next and drowned that work (the floor alone measured
+// between 19 and 160 ms for the same 1 000 round trips).
+//
 //   bench_transport [--smoke]
 //
 // Prints FIGURE lines (bench/figure.h): milliseconds per 1 000 calls.
@@ -13,6 +20,8 @@
 #include "wire/codec.h"
 
 #include <httplib.h>
+
+#include <sched.h>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -143,10 +152,29 @@ std::vector<double> rawRoundTrips(int calls, int runs, bool& ok)
     return ms;
 }
 
+// Keeps this process (and the threads it starts) on the first CPU it may use.
+void keepToOneCpu()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            ::sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    keepToOneCpu();
     const bool smoke = bench::smokeRun(argc, argv);
     const int calls = smoke ? 20 : 1000;
     const int runs = smoke ? 2 : 15;
@@ -157,7 +185,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string what = std::to_string(calls) + " sequential small calls, one keep-alive connection";
-    const std::string note = std::to_string(runs) + " runs";
+    const std::string note = std::to_string(runs) + " runs, one CPU";
     bench::figure("transport", what, runCalls(calls, runs, true), "ms", "raw loopback round trips", floor, "ratio<2",
                   note);
     if (!smoke) {
