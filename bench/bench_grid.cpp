@@ -29,7 +29,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <map>
 #include <memory>
 
@@ -153,15 +152,18 @@ void gridFigures(int rows, int runs)
     QImage screen(probeView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     // The floor is sampled between the runs of the figures it is set
     // against (one sample before each run), so that a slow spell of the
-    // machine weighs on both alike.
+    // machine weighs on both alike. Each sample, like each scroll step below,
+    // is timed right after an untimed call of the same work, as in timeRuns.
     int first = 0;
     auto paintFloorOnce = [&] {
         rawPaint(data, first, rowsPerScreen, fields, columnWidth, probe->rowHeight(), probe->gridFont(), screen);
         first = (first + 17) % std::max(1, rows - rowsPerScreen);
     };
-    paintFloorOnce(); // warms the caches
     std::vector<double> paintFloor;
-    auto samplePaintFloor = [&] { paintFloor.push_back(bench::timeRuns(1, paintFloorOnce).front()); };
+    auto samplePaintFloor = [&] {
+        paintFloorOnce();
+        paintFloor.push_back(bench::timeOnce(paintFloorOnce));
+    };
 
     // Bind and first paint: a fresh grid each run, built outside the timing.
     std::vector<double> bindMs;
@@ -172,10 +174,10 @@ void gridFigures(int rows, int runs)
         QCoreApplication::processEvents();
         if (run > 0)
             samplePaintFloor();
-        const auto t0 = std::chrono::steady_clock::now();
-        grid->bind(&table);
-        paintWidget(grid.get(), target);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = bench::timeOnce([&] {
+            grid->bind(&table);
+            paintWidget(grid.get(), target);
+        });
         if (run > 0) // the first run warms the caches
             bindMs.push_back(ms);
     }
@@ -190,11 +192,11 @@ void gridFigures(int rows, int runs)
         QPainter p(&screen);
         probeView->viewport()->render(&p);
     };
-    scrollOnce(); // warms the caches
     std::vector<double> scrollMs;
     for (int run = 0; run < runs; ++run) {
         samplePaintFloor();
-        scrollMs.push_back(bench::timeRuns(1, scrollOnce).front());
+        scrollOnce();
+        scrollMs.push_back(bench::timeOnce(scrollOnce));
     }
     bench::figure("grid", bench::rowsName("scroll step", rows), scrollMs, "ms", "one screen drawn as plain text",
                   paintFloor, "ratio<2", note);
@@ -212,10 +214,10 @@ void gridFigures(int rows, int runs)
     std::vector<double> filterMs;
     for (int run = 0; run <= runs; ++run) {
         bound.grid.clearFilters();
-        const auto t0 = std::chrono::steady_clock::now();
-        bound.grid.setColumnFilter(u"MARKA"_s, {u"KAYA"_s, u"ŞAHİN"_s});
-        g_sink = bound.grid.rowCount();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = bench::timeOnce([&] {
+            bound.grid.setColumnFilter(u"MARKA"_s, {u"KAYA"_s, u"ŞAHİN"_s});
+            g_sink = bound.grid.rowCount();
+        });
         if (run > 0)
             filterMs.push_back(ms);
     }

@@ -73,20 +73,26 @@ inline void notRun(const std::string &section, const std::string &name, const st
     std::fflush(stdout);
 }
 
+// Milliseconds of wall-clock time of one call of f.
+template<typename F>
+double timeOnce(F &&f)
+{
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+}
+
 // Milliseconds of wall-clock time of each of `runs` calls of f, after one
 // call that is not counted (it warms caches and lazy initialisation).
 template<typename F>
 std::vector<double> timeRuns(int runs, F &&f)
 {
-    using clock = std::chrono::steady_clock;
     f();
     std::vector<double> ms;
     ms.reserve(size_t(runs));
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = clock::now();
-        f();
-        ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
-    }
+    for (int i = 0; i < runs; ++i)
+        ms.push_back(timeOnce(f));
     return ms;
 }
 

@@ -324,9 +324,12 @@ bool Decoder::string(std::string_view &out, std::string &scratch)
     }
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The digits of a short decimal (at most 15) and the powers of ten it may be
+// divided by (a fraction has no more digits than the whole number): all are
+// exact doubles.
+constexpr int kShortDecimalDigits = 15;
+constexpr double kExactPowersOfTen[kShortDecimalDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 bool Decoder::number(Number &out)
 {
@@ -335,34 +338,35 @@ bool Decoder::number(Number &out)
     auto malformed = [this] { return fail(QStringLiteral("malformed number in the body")); };
     // The digits are gathered while they are checked: up to 19 of them fit
     // 64 bits; `digits` counts them all, `fraction` those after the point.
+    // gather() reads a run of digits and tells how many there were.
     quint64 mantissa = 0;
     int digits = 0;
-    int fraction = 0;
-    auto gather = [&](int &count) {
+    auto gather = [&] {
+        const char *const from = p;
         while (p < m_end && isDigit(*p)) {
             if (digits < 19)
                 mantissa = mantissa * 10 + quint64(*p - '0');
             ++digits;
-            ++count;
             ++p;
         }
+        return int(p - from);
     };
     const bool negative = p < m_end && *p == '-';
     if (negative)
         ++p;
-    int whole = 0;
     if (p < m_end && *p == '0')
         ++p;
     else if (p < m_end && isDigit(*p))
-        gather(whole);
+        gather();
     else
         return malformed();
     bool integer = true;
     bool exponent = false;
+    int fraction = 0;
     if (p < m_end && *p == '.') {
         integer = false;
         ++p;
-        gather(fraction);
+        fraction = gather();
         if (fraction == 0)
             return malformed();
     }
@@ -386,7 +390,7 @@ bool Decoder::number(Number &out)
         m_p = p;
         return true;
     }
-    if (!integer && !exponent && digits <= 15 && fraction <= 22) {
+    if (!integer && !exponent && digits <= kShortDecimalDigits) {
         // Both the digits (below 2^53) and the power of ten are exact
         // doubles, so one division is the correctly rounded value: the same
         // double a full conversion gives, without one.

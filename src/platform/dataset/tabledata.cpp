@@ -712,11 +712,11 @@ QString TableData::stringValue(int row, int col) const
     return QString();
 }
 
-TableData::NumberSum TableData::sumNumbers(int col, const QList<int> &rows) const
+std::optional<TableData::NumberSum> TableData::sumNumbers(int col, const QList<int> &rows) const
 {
-    NumberSum out;
     if (col < 0 || col >= fieldCount())
-        return out;
+        return std::nullopt;
+    NumberSum out;
     const Column &c = m_columns[size_t(col)];
     auto add = [&](auto valueAt) {
         for (int row : rows) {
@@ -733,14 +733,14 @@ TableData::NumberSum TableData::sumNumbers(int col, const QList<int> &rows) cons
     case FieldType::Currency:
         break;
     default:
-        return out;
+        return std::nullopt;
     }
     switch (c.storage) {
     case Storage::Int32: add([&](size_t r) { return c.i32[r]; }); break;
     case Storage::Int64: add([&](size_t r) { return c.i64[r]; }); break;
     case Storage::Real: add([&](size_t r) { return c.real[r]; }); break;
     case Storage::Bit:
-    case Storage::Text: break;
+    case Storage::Text: return std::nullopt;
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 // The columns and rows of a table as a plain movable value: no QObject, no
@@ -79,12 +80,13 @@ public:
     // The sum of the non-null cells of `rows` in an integer, Float or Currency
     // column and how many there were, read straight from the column's storage
     // (a footer's sum or average over 100 000 rows). Rows out of range count
-    // as null; any other column type gives {0, 0}: read those with doubleValue.
+    // as null. Nothing for a column out of range or of any other type: read
+    // those with doubleValue.
     struct NumberSum {
         double sum = 0.0;
         qsizetype count = 0;
     };
-    NumberSum sumNumbers(int col, const QList<int> &rows) const;
+    std::optional<NumberSum> sumNumbers(int col, const QList<int> &rows) const;
 
     // Gives back spare capacity after a bulk load (and drops the space of
     // overwritten strings).

@@ -216,10 +216,7 @@ void GridDelegate::paintGridLines(QPainter *p, const QRect &rect) const
 {
     if (!m_look->gridLines)
         return;
-    // One-pixel lines on the right and bottom edge, filled rather than
-    // stroked (the same pixels, without the line rasteriser).
-    p->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), m_look->gridLineColor);
-    p->fillRect(QRect(rect.left(), rect.bottom(), rect.width() - 1, 1), m_look->gridLineColor);
+    fillRightAndBottomEdges(*p, rect, m_look->gridLineColor);
 }
 
 void GridDelegate::paintGroupHeader(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const

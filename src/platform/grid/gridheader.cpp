@@ -72,10 +72,7 @@ void GridHeader::paintSection(QPainter *p, const QRect &rect, int logicalIndex) 
     const QColor bg = m_look->headerBackground();
     const QColor fg = m_look->headerForeground();
     p->fillRect(rect, bg);
-    // Separators on the right and bottom edge, one pixel wide.
-    const QColor line = bg.lightness() < 128 ? bg.lighter(160) : bg.darker(130);
-    p->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
-    p->fillRect(QRect(rect.left(), rect.bottom(), rect.width() - 1, 1), line);
+    fillRightAndBottomEdges(*p, rect, bg.lightness() < 128 ? bg.lighter(160) : bg.darker(130));
 
     QRect textRect = rect.adjusted(4, 0, -4, 0);
     const bool filterButton = hasFilterButton(logicalIndex);
@@ -122,10 +119,9 @@ void GridHeader::paintSection(QPainter *p, const QRect &rect, int logicalIndex) 
 
 QPixmap GridHeader::funnelPicture(const QColor &pen, const QColor &fill, qreal ratio) const
 {
-    const QString key = pen.name(QColor::HexArgb) + fill.name(QColor::HexArgb) + QString::number(ratio);
-    auto it = m_funnels.constFind(key);
-    if (it != m_funnels.cend())
-        return *it;
+    for (const Funnel &f : m_funnels)
+        if (f.pen == pen.rgba() && f.fill == fill.rgba() && f.ratio == ratio)
+            return f.picture;
     QPixmap pm(QSize(FilterButtonWidth, FilterButtonWidth) * ratio);
     pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
@@ -144,7 +140,7 @@ QPixmap GridHeader::funnelPicture(const QColor &pen, const QColor &fill, qreal r
     funnel.closeSubpath();
     p.drawPath(funnel);
     p.end();
-    m_funnels.insert(key, pm);
+    m_funnels.push_back({pen.rgba(), fill.rgba(), ratio, pm});
     return pm;
 }
 

@@ -4,9 +4,11 @@
 // filter button on each filterable column. A header section dragged out of
 // the header can be dropped on the group-by box.
 
-#include <QHash>
+#include <QColor>
 #include <QHeaderView>
 #include <QPixmap>
+
+#include <vector>
 
 class GridModel;
 struct GridLook;
@@ -53,7 +55,13 @@ private:
     // The filter button's funnel, drawn antialiased once per colour and then
     // copied into each section.
     QPixmap funnelPicture(const QColor &pen, const QColor &fill, qreal ratio) const;
-    mutable QHash<QString, QPixmap> m_funnels;
+    struct Funnel {
+        QRgb pen;
+        QRgb fill;
+        qreal ratio;
+        QPixmap picture;
+    };
+    mutable std::vector<Funnel> m_funnels; // a few: idle and active, per screen ratio
     QPoint m_pressPos;
 };
 

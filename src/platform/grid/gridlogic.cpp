@@ -323,14 +323,11 @@ double summarize(SummaryKind kind, const QList<int> &rows, int sourceColumn, con
         return 0.0;
     double sum = 0.0;
     qsizetype values = 0;
-    const bool numeric = typed && sourceColumn < typed->fieldCount()
-                         && isNumericFieldType(typed->field(sourceColumn).type)
-                         && typed->field(sourceColumn).type != FieldType::Bcd;
-    if (numeric) {
-        // Numbers added from their storage, nulls skipped as below.
-        const TableData::NumberSum total = typed->sumNumbers(sourceColumn, rows);
-        sum = total.sum;
-        values = total.count;
+    // A numeric column of an in-memory table is added from its storage,
+    // nulls skipped as below.
+    if (const auto total = typed ? typed->sumNumbers(sourceColumn, rows) : std::nullopt) {
+        sum = total->sum;
+        values = total->count;
     } else {
         for (int row : rows) {
             const QVariant v = raw(row, sourceColumn);

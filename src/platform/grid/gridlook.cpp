@@ -1,5 +1,6 @@
 #include "platform/grid/gridlook.h"
 
+#include <QPainter>
 #include <QPalette>
 
 namespace {
@@ -72,4 +73,10 @@ QFont GridLook::headerFont() const
     if (styles.header && styles.header->font)
         return *styles.header->font;
     return font;
+}
+
+void fillRightAndBottomEdges(QPainter &p, const QRect &rect, const QColor &color)
+{
+    p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), color);
+    p.fillRect(QRect(rect.left(), rect.bottom(), rect.width() - 1, 1), color);
 }

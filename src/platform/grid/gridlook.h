@@ -7,6 +7,14 @@
 #include <QColor>
 #include <QFont>
 
+class QPainter;
+class QRect;
+
+// Lines one pixel wide along the right and bottom edge of a cell or header
+// section, filled rather than stroked (the same pixels, without the line
+// rasteriser, which cost 15 % of a screen of cells).
+void fillRightAndBottomEdges(QPainter &p, const QRect &rect, const QColor &color);
+
 struct GridLook {
     GridStyles styles;
     QFont font;
