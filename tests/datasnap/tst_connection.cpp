@@ -7,6 +7,11 @@
 
 #include <QTest>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <thread>
 
 using datasnap::Connection;
@@ -33,6 +38,86 @@ ServerError thrown(F&& f)
     return ServerError(Kind::Protocol, QStringLiteral("<nothing was thrown>"));
 }
 
+// A peer on 127.0.0.1 that answers each request with the next of its scripted
+// raw answers, byte for byte, and closes the connection after the answers so
+// marked. Counts the connections it accepted.
+class ScriptedPeer
+{
+public:
+    struct Answer
+    {
+        QByteArray raw;
+        bool closeAfter = false;
+    };
+
+    explicit ScriptedPeer(QList<Answer> answers) : m_answers(std::move(answers))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len);
+        ::listen(m_listener, 4);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~ScriptedPeer()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
+    }
+    int port() const { return m_port; }
+    int accepted() const { return m_accepted; }
+
+private:
+    // Reads one request: its head and the Content-Length bytes after it.
+    static bool readRequest(int fd)
+    {
+        QByteArray got;
+        char buf[4096];
+        for (;;) {
+            const qsizetype end = got.indexOf("\r\n\r\n");
+            if (end >= 0) {
+                const qsizetype at = got.toLower().indexOf("content-length:");
+                const int length = at < 0 ? 0 : got.mid(at + 15, got.indexOf('\r', at) - at - 15).trimmed().toInt();
+                if (got.size() >= end + 4 + length)
+                    return true;
+            }
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0)
+                return false;
+            got.append(buf, n);
+        }
+    }
+
+    void serve()
+    {
+        qsizetype next = 0;
+        while (next < m_answers.size()) {
+            const int fd = ::accept(m_listener, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            ++m_accepted;
+            while (next < m_answers.size() && readRequest(fd)) {
+                const Answer& a = m_answers[next++];
+                ::send(fd, a.raw.constData(), size_t(a.raw.size()), MSG_NOSIGNAL);
+                if (a.closeAfter)
+                    break;
+            }
+            ::close(fd);
+        }
+    }
+
+    QList<Answer> m_answers;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<int> m_accepted{0};
+    std::thread m_thread;
+};
+
 } // namespace
 
 class tst_Connection : public QObject
@@ -53,6 +138,10 @@ private slots:
     void callAfterServerStoppedFails();
     void callTimesOut();
     void resetDuringTheRequestFailsTheCall();
+
+    void answerFramings_data();
+    void answerFramings();
+    void keepAliveFollowsTheAnswer();
 
     void answerHandling_data();
     void answerHandling();
@@ -244,6 +333,76 @@ void tst_Connection::resetDuringTheRequestFailsTheCall()
     peer.join();
     ::close(listener);
     QCOMPARE(e.kind(), Kind::Transport);
+}
+
+// The ways an HTTP/1.1 answer may mark its end, and answers that break off or
+// are not HTTP. The peer closes the connection after each answer, so an
+// answer that runs to the end of the connection ends there.
+void tst_Connection::answerFramings_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<int>("status");      // 0: the call fails as a transport error
+    QTest::addColumn<QByteArray>("body"); // or a part of the failure's text
+
+    QTest::newRow("content-length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") << 200
+                                    << QByteArray("hello");
+    QTest::newRow("chunked, extension and trailer")
+        << QByteArray("HTTP/1.1 500 Internal\r\ntransfer-encoding: Chunked\r\n\r\n"
+                      "5;x=1\r\nhello\r\n6\r\n world\r\n0\r\nX-Trailer: 1\r\n\r\n")
+        << 500 << QByteArray("hello world");
+    QTest::newRow("to the end of the connection") << QByteArray("HTTP/1.0 200 OK\r\n\r\nabc") << 200 << QByteArray("abc");
+    QTest::newRow("interim answer first")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 No\r\nContent-Length: 2\r\n\r\nno") << 404
+        << QByteArray("no");
+    QTest::newRow("no body for 204") << QByteArray("HTTP/1.1 204 No Content\r\nContent-Length: 9\r\n\r\n") << 204
+                                     << QByteArray();
+    QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc") << 0
+                               << QByteArray("before its answer was complete");
+    QTest::newRow("chunk cut short") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab")
+                                     << 0 << QByteArray("before its answer was complete");
+    QTest::newRow("closed without answering") << QByteArray() << 0 << QByteArray("without answering");
+    QTest::newRow("not HTTP") << QByteArray("SSH-2.0-x\r\n\r\n") << 0 << QByteArray("Invalid HTTP answer");
+    QTest::newRow("bad chunk size") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n")
+                                    << 0 << QByteArray("Invalid HTTP answer");
+    QTest::newRow("two lengths") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab")
+                                 << 0 << QByteArray("Invalid HTTP answer");
+}
+
+void tst_Connection::answerFramings()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    ScriptedPeer peer({{raw, true}});
+    Connection c;
+    pointAt(c, peer.port());
+    c.Open();
+    if (status != 0) {
+        const datasnap::HttpAnswer answer = c.post(QStringLiteral("/p"), "{}", QStringLiteral("EnVer"));
+        QCOMPARE(answer.status, status);
+        QCOMPARE(answer.body, body);
+        return;
+    }
+    const ServerError e = thrown([&] { c.post(QStringLiteral("/p"), "{}", QStringLiteral("EnVer")); });
+    QCOMPARE(e.kind(), Kind::Transport);
+    QVERIFY2(e.message().contains(QString::fromLatin1(body)), qPrintable(e.message()));
+}
+
+// The connection stays open after an answer unless the answer says it closes:
+// three calls, the second answered with "Connection: close", take two
+// connections; the third call reconnects on its own although this peer
+// would have read on.
+void tst_Connection::keepAliveFollowsTheAnswer()
+{
+    const QByteArray ok("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    const QByteArray closing("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok");
+    ScriptedPeer peer({{ok}, {closing}, {ok, true}});
+    Connection c;
+    pointAt(c, peer.port());
+    c.Open();
+    for (int call = 0; call < 3; ++call)
+        QCOMPARE(c.post(QStringLiteral("/p"), "{}", QStringLiteral("EnVer")).body, QByteArray("ok"));
+    QCOMPARE(peer.accepted(), 2);
 }
 
 void tst_Connection::answerHandling_data()

@@ -1,34 +1,60 @@
 #pragma once
 // Internal to the connection: one keep-alive HTTP/1.1 channel to one host.
-// cpp-httplib does the HTTP; the TCP connect is our own so that an open can
-// connect at once (the library connects lazily on the first request) and
-// report the system's error text.
+//
+// The client side of HTTP that a server-method call needs, written for its
+// round trip: the request head and body leave in one send, the answer is read
+// with as few system calls as it arrives in, and every wait is bounded by the
+// call's deadline (a server that trickles its answer a byte at a time still
+// ends the call on time). Answers may carry Content-Length, be chunked or run
+// to the end of the connection. A keep-alive socket that the server closed
+// between calls is noticed before the next request and replaced.
 
-#include <httplib.h>
-
+#include <QByteArray>
 #include <QString>
+
+#include <chrono>
+#include <string>
 
 namespace datasnap {
 
-class HttpChannel : public httplib::ClientImpl
+class HttpChannel
 {
 public:
-    HttpChannel(const std::string& host, int port, int connectTimeoutMs, bool noDelay);
+    using Clock = std::chrono::steady_clock;
 
-    // Establishes the TCP connection now. False with lastConnectError() set
-    // when it cannot be made.
+    HttpChannel(std::string host, int port, int connectTimeoutMs, bool noDelay);
+    ~HttpChannel();
+    HttpChannel(const HttpChannel&) = delete;
+    HttpChannel& operator=(const HttpChannel&) = delete;
+
+    // Establishes the TCP connection now, replacing one that is open. False
+    // with lastConnectError() set when it cannot be made.
     bool connectNow();
     QString lastConnectError() const { return m_connectError; }
 
-protected:
-    // Also used by the library when it has to reconnect a keep-alive socket
-    // that the server closed between calls.
-    bool create_and_connect_socket(Socket& socket, httplib::Error& error) override;
+    struct Exchange
+    {
+        enum class Outcome { Answered, TimedOut, Failed };
+        Outcome outcome = Outcome::Failed;
+        int status = 0;     // Answered: the HTTP status
+        QByteArray body;    // Answered: the answer's body
+        QString failure;    // Failed: what went wrong, for the user
+    };
+
+    // One POST of `body` (sent as JSON) to `path`, complete by `deadline`.
+    // A socket that is left in an unknown state (a failure, a timeout, an
+    // answer that ends the connection) is closed; the next post reconnects.
+    Exchange post(const std::string& path, const QByteArray& body, Clock::time_point deadline);
 
 private:
+    void closeSocket();
+
     std::string m_host;
     int m_port;
     int m_connectTimeoutMs;
+    bool m_noDelay;
+    int m_fd = -1;
+    bool m_used = false; // a request went over m_fd, so the server may have closed it since
     QString m_connectError;
 };
 
