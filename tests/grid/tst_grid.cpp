@@ -4,6 +4,7 @@
 #include "platform/grid/griddelegate.h"
 #include "platform/grid/gridlogic.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/grid/gridscrollbar.h"
 #include "tests/grid/gridfixture.h"
 
 #include <QApplication>
@@ -12,12 +13,15 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -112,6 +116,10 @@ private slots:
     void pictureIndex();
     void pictureAndCheckBoxCellsPaint();
     void ownerDrawnCellGetsItsState();
+    void roomOutsideTheCellsShowsTheBackground_data();
+    void roomOutsideTheCellsShowsTheBackground();
+    void scrollBarsLookAsTheStyleDrawsThem_data();
+    void scrollBarsLookAsTheStyleDrawsThem();
     void cellImageDecoding_data();
     void cellImageDecoding();
     void pictureCellsOfAnUnboundList();
@@ -295,6 +303,112 @@ void TestGrid::ownerDrawnCellGetsItsState()
     QVERIFY(seen.at(1).text.contains(u"Kampanyalı Fiyat: 8.50\r\n"_s));
     // The owner's text is what export and search see.
     QCOMPARE(grid.gridModel()->cellText(1, 1), seen.at(1).text);
+}
+
+void TestGrid::roomOutsideTheCellsShowsTheBackground_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("reloadedRows"); // -1: no reload after showing
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("three rows") << 3 << -1 << false;
+    QTest::newRow("no rows") << 0 << -1 << false;
+    QTest::newRow("reloaded with fewer rows") << 12 << 2 << false;
+    QTest::newRow("right to left") << 3 << -1 << true;
+}
+
+// The viewport is not filled before its cells are painted: what lies below
+// the last row and beside the last column must still be the background, on
+// the screen as well (a reload that leaves fewer rows must not leave the old
+// rows' pixels behind).
+void TestGrid::roomOutsideTheCellsShowsTheBackground()
+{
+    QFETCH(int, rows);
+    QFETCH(int, reloadedRows);
+    QFETCH(bool, rightToLeft);
+    const QColor background(0x12, 0x34, 0x56), even(0xEE, 0xEE, 0xEE), odd(0xDD, 0xFF, 0xDD);
+    MemTable table;
+    table.assign(gridfixture::stockData(rows));
+    DataGrid grid;
+    GridStyles styles;
+    styles.background = GridStyle::fill(background);
+    styles.evenRow = GridStyle::fill(even);
+    styles.oddRow = GridStyle::fill(odd);
+    grid.setStyles(styles);
+    grid.setColumns({GridColumn::textColumn(u"BARKOD"_s).setWidth(120), GridColumn::textColumn(u"MARKA"_s).setWidth(100)});
+    grid.bind(&table);
+    grid.setRowHeight(30);
+    grid.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    grid.resize(600, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    if (reloadedRows >= 0) {
+        table.assign(gridfixture::stockData(reloadedRows));
+        rows = reloadedRows;
+    }
+    QCoreApplication::processEvents();
+
+    QWidget *viewport = grid.view()->viewport();
+    const QRect area(viewport->mapTo(&grid, QPoint(0, 0)), viewport->size());
+    QScreen *screen = grid.screen();
+    QVERIFY(screen);
+    const QImage shown = screen->grabWindow(grid.winId()).toImage().copy(area);
+    QCOMPARE(shown.size(), area.size());
+    const QRect cells = QStyle::visualRect(grid.layoutDirection(), QRect(QPoint(0, 0), area.size()),
+                                           QRect(0, 0, 220, rows * 30));
+    int wrong = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (!cells.contains(x, y) && shown.pixelColor(x, y) != background)
+                ++wrong;
+    QCOMPARE(wrong, 0);
+    // The cells themselves keep their row colours (a point past the text;
+    // row 0 has the focus and shows the selection).
+    const int x = cells.left() + (rightToLeft ? 3 : 110);
+    if (rows >= 2)
+        QCOMPARE(shown.pixelColor(x, 33), odd);
+    if (rows >= 3)
+        QCOMPARE(shown.pixelColor(x, 63), even);
+}
+
+void TestGrid::scrollBarsLookAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("vertical") << Qt::Vertical << true;
+    QTest::newRow("horizontal") << Qt::Horizontal << true;
+    QTest::newRow("disabled") << Qt::Vertical << false;
+}
+
+// The grid's scroll bars copy a picture drawn once per state: each picture
+// must be what the style draws for a plain scroll bar in the same state,
+// also after the position, the range or the size changed.
+void TestGrid::scrollBarsLookAsTheStyleDrawsThem()
+{
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(bool, enabled);
+    GridScrollBar ours(orientation);
+    QScrollBar plain(orientation);
+    const QSize size = orientation == Qt::Vertical ? QSize(16, 300) : QSize(300, 16);
+    auto sameState = [&](const std::function<void(QScrollBar &)> &change) {
+        change(ours);
+        change(plain);
+        return ours.grab().toImage() == plain.grab().toImage();
+    };
+    QVERIFY(sameState([&](QScrollBar &b) {
+        b.resize(size);
+        b.setRange(0, 1000);
+        b.setPageStep(100);
+        b.setEnabled(enabled);
+    }));
+    QVERIFY(sameState([](QScrollBar &) {})); // painted again, from the stored picture
+    QVERIFY(sameState([](QScrollBar &b) { b.setValue(500); }));
+    QVERIFY(sameState([](QScrollBar &b) { b.setValue(1000); }));
+    QVERIFY(sameState([](QScrollBar &b) { b.setRange(0, 50000); }));
+    QVERIFY(sameState([&](QScrollBar &b) { b.resize(size * 2); }));
+    // The pictures differ between states: the comparison can see a stale one.
+    const QImage atEnd = ours.grab().toImage();
+    ours.setValue(0);
+    QVERIFY(ours.grab().toImage() != atEnd);
 }
 
 namespace {

@@ -9,11 +9,14 @@
 #include "platform/grid/gridfooter.h"
 #include "platform/grid/gridheader.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/grid/gridscrollbar.h"
 #include "platform/grid/groupbybox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -24,13 +27,40 @@
 static_assert(GridModel::RawRole == MemTableModel::RawValueRole);
 
 // The table view inside a DataGrid: hands typed keys to the grid's
-// incremental search first.
+// incremental search first, and fills only the viewport area that no cell
+// covers (every cell fills its own rectangle).
 class GridView : public QTableView
 {
 public:
-    explicit GridView(DataGrid *grid) : QTableView(grid), m_grid(grid) {}
+    explicit GridView(DataGrid *grid) : QTableView(grid), m_grid(grid)
+    {
+        // paintEvent covers every pixel of the viewport, so neither the
+        // viewport's own fill nor the widgets behind it are painted first.
+        viewport()->setAutoFillBackground(false);
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // A full-size fill under a screen of cells that each fill themselves
+        // was the largest single memory write of a paint: only the room right
+        // of the last column and below the last row gets the background.
+        QWidget *port = viewport();
+        const QRect area = port->rect();
+        const QRect cells = QStyle::visualRect(layoutDirection(), area,
+                                               QRect(0, 0, horizontalHeader()->length() - horizontalOffset(),
+                                                     verticalHeader()->length() - verticalOffset()));
+        const QRegion empty = QRegion(area).subtracted(cells) & event->region();
+        if (!empty.isEmpty()) {
+            QPainter p(port);
+            const QBrush background = port->palette().brush(port->backgroundRole());
+            for (const QRect &r : empty)
+                p.fillRect(r, background);
+        }
+        QTableView::paintEvent(event);
+    }
+
     // Typing is the grid's incremental search (or nothing when it is off),
     // never the view's own jump to a matching row.
     void keyboardSearch(const QString &) override {}
@@ -83,6 +113,8 @@ DataGrid::DataGrid(QWidget *parent)
     m_indicator->setMinimumSectionSize(1);
     m_indicator->setDefaultSectionSize(24);
     m_indicator->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->setVerticalScrollBar(new GridScrollBar(Qt::Vertical));
+    m_view->setHorizontalScrollBar(new GridScrollBar(Qt::Horizontal));
     m_view->setModel(m_model);
     m_delegate = new GridDelegate(m_model, &m_look, m_view);
     m_view->setItemDelegate(m_delegate);
