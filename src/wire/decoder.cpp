@@ -12,6 +12,10 @@
 
 #include <simdjson.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -92,6 +96,86 @@ bool isTextType(FieldType t)
     return t == FieldType::String || t == FieldType::Memo || t == FieldType::Blob || t == FieldType::Bcd;
 }
 
+// How rows() reads the cells of a column on its fast lane: plain numbers
+// and strings without escapes straight into the table; `Other` columns, and
+// any cell that is not plain, go through the full reader.
+enum class CellLane : quint8 { Int32, Int64, Real, Day, Text, Other };
+
+CellLane laneOf(FieldType t)
+{
+    switch (t) {
+    case FieldType::Integer: return CellLane::Int32;
+    case FieldType::LargeInt: return CellLane::Int64;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::DateTime: return CellLane::Real;
+    case FieldType::Date: return CellLane::Day;
+    case FieldType::String:
+    case FieldType::Memo: return CellLane::Text;
+    default: return CellLane::Other;
+    }
+}
+
+// The first byte at or after p that ends a string's plain run: its closing
+// quote, a backslash or a control character; `end` when there is none.
+// Sixteen bytes are compared at a time while sixteen remain.
+const char *plainRunEnd(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // A byte is a control character when its unsigned minimum with 0x1F is itself.
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                          _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask != 0)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+        ++p;
+    return p;
+}
+
+// The length of the run of ASCII digits at p, and (when it is at most 8
+// long) its value, read eight bytes at a time while eight remain. No branch
+// depends on where the run ends: its length comes from where the first
+// non-digit byte is, its value from three multiplications.
+[[gnu::always_inline]] inline const char *digitRun(const char *p, const char *end, quint64 &mantissa)
+{
+    static constexpr quint64 kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    while (end - p >= 8) {
+        quint64 chunk;
+        std::memcpy(&chunk, p, 8);
+        // Each byte minus '0'; a byte is a digit when that is below 10. A
+        // borrow or carry spills only into the bytes after a non-digit one,
+        // so the first flagged byte is right.
+        const quint64 values = chunk - 0x3030303030303030ULL;
+        const quint64 flagged = (values | (values + 0x7676767676767676ULL)) & 0x8080808080808080ULL;
+        const int n = flagged == 0 ? 8 : __builtin_ctzll(flagged) >> 3;
+        if (n == 0)
+            return p;
+        // The n digits into the top bytes (the first digit is the most
+        // significant), zeros below them, then combined pairwise.
+        quint64 v = values << (8 * (8 - n));
+        v = (v * 10) + (v >> 8);
+        v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)))
+             + (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))))
+            >> 32;
+        mantissa = mantissa * kPowersOfTen[n] + v;
+        p += n;
+        if (n < 8)
+            return p;
+    }
+    while (p < end && isDigit(*p))
+        mantissa = mantissa * 10 + quint64(*p++ - '0');
+    return p;
+}
+
 // A number as read: an integer token (no fraction, no exponent) that fits
 // 64 bits is `integer`; anything else carries its double.
 struct Number {
@@ -170,6 +254,8 @@ private:
     bool columns(QList<FieldDef> &out, int depth);
     bool column(FieldDef &out, int depth);
     bool rows(TableData &table, int depth);
+    bool row(TableData &table, int row, const std::vector<CellLane> &lanes, int level);
+    bool plainCell(TableData &table, int row, int col, CellLane lane);
     bool cell(TableData &table, int row, int col, FieldType type);
     void reserveFromSample(TableData &table, const char *rowsBegin, int sampled);
 
@@ -255,22 +341,16 @@ bool hex4(const char *p, char32_t &out)
 bool Decoder::string(std::string_view &out, std::string &scratch)
 {
     const char *const start = ++m_p;
-    const char *p = start;
-    for (;;) {
-        if (p >= m_end)
-            return fail(QStringLiteral("unterminated string in the body"));
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '"') {
-            out = std::string_view(start, size_t(p - start));
-            m_p = p + 1;
-            return true;
-        }
-        if (c == '\\')
-            break;
-        if (c < 0x20)
-            return fail(QStringLiteral("unescaped control character in a string of the body"));
-        ++p;
+    const char *p = plainRunEnd(start, m_end);
+    if (p >= m_end)
+        return fail(QStringLiteral("unterminated string in the body"));
+    if (*p == '"') {
+        out = std::string_view(start, size_t(p - start));
+        m_p = p + 1;
+        return true;
     }
+    if (*p != '\\')
+        return fail(QStringLiteral("unescaped control character in a string of the body"));
     scratch.assign(start, p);
     const QString badEscape = QStringLiteral("invalid string escape in the body");
     for (;;) {
@@ -286,8 +366,7 @@ bool Decoder::string(std::string_view &out, std::string &scratch)
             return fail(QStringLiteral("unescaped control character in a string of the body"));
         if (c != '\\') {
             const char *run = p;
-            while (p < m_end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
-                ++p;
+            p = plainRunEnd(p, m_end);
             scratch.append(run, p);
             continue;
         }
@@ -762,41 +841,156 @@ bool Decoder::rows(TableData &table, int depth)
         return false;
     if (*m_p != '[')
         return fail(QStringLiteral("expected an array of rows, got ") + nextKind());
-    const int width = table.fieldCount();
-    std::vector<FieldType> types;
-    types.reserve(size_t(width));
+    std::vector<CellLane> lanes;
+    lanes.reserve(size_t(table.fieldCount()));
     for (const FieldDef &f : table.fields())
-        types.push_back(f.type);
+        lanes.push_back(laneOf(f.type));
+    // Rows are added in blocks of null rows and filled as they are read;
+    // the unused rest of the last block is dropped at the end.
+    constexpr int kBlock = 64;
     const char *const first = m_p;
-    return elements(depth + 1, [&](qsizetype index) {
+    int read = 0;
+    const bool ok = elements(depth + 1, [&](qsizetype index) {
         const int row = int(index);
         if (row == kSampleRows)
             reserveFromSample(table, first, row);
-        const auto rowPlace = [row] { return QStringLiteral("[%1]").arg(row); };
         if (!next())
-            return at(rowPlace());
+            return at(QStringLiteral("[%1]").arg(row));
         if (*m_p != '[')
-            return fail(QStringLiteral("expected a row array, got ") + nextKind()), at(rowPlace());
-        table.appendRow();
-        int col = 0;
-        bool placed = false;
-        const bool read = elements(depth + 2, [&](qsizetype) {
+            return fail(QStringLiteral("expected a row array, got ") + nextKind()), at(QStringLiteral("[%1]").arg(row));
+        if (row == table.rowCount())
+            table.appendRows(kBlock);
+        read = row + 1;
+        return this->row(table, row, lanes, depth + 2);
+    });
+    table.truncateRows(read);
+    return ok;
+}
+
+// One row array (at its '[') into the table's last row, cells in column
+// order. A failure names the row, or the row and the cell with its column.
+bool Decoder::row(TableData &table, int row, const std::vector<CellLane> &lanes, int level)
+{
+    const auto rowPlace = [row] { return QStringLiteral("[%1]").arg(row); };
+    if (level > kMaxDepth)
+        return tooDeep(), at(rowPlace());
+    const int width = int(lanes.size());
+    ++m_p;  // '['
+    skipSpace();
+    int col = 0;
+    if (m_p < m_end && *m_p == ']') {
+        ++m_p;
+    } else {
+        for (;;) {
             if (col >= width)
-                return fail(QStringLiteral("row has more than %1 cells").arg(width));
-            if (!cell(table, row, col, types[size_t(col)])) {
-                placed = true;
+                return fail(QStringLiteral("row has more than %1 cells").arg(width)), at(rowPlace());
+            if (!plainCell(table, row, col, lanes[size_t(col)])
+                && !cell(table, row, col, table.field(col).type)) {
                 const FieldDef &f = table.field(col);
                 return at(QStringLiteral("[%1][%2] (column %3, %4)").arg(row).arg(col).arg(f.name, fieldTypeName(f.type)));
             }
             ++col;
-            return true;
-        });
-        if (!read)
-            return placed ? false : at(rowPlace());
-        if (col != width)
-            return fail(QStringLiteral("row has %1 cells, expected %2").arg(col).arg(width)), at(rowPlace());
+            if (m_p < m_end && static_cast<unsigned char>(*m_p) <= ' ')
+                skipSpace();
+            if (m_p < m_end && *m_p == ',') {
+                ++m_p;
+                continue;
+            }
+            if (m_p < m_end && *m_p == ']') {
+                ++m_p;
+                break;
+            }
+            return syntax("',' or ']'"), at(rowPlace());
+        }
+    }
+    if (col != width)
+        return fail(QStringLiteral("row has %1 cells, expected %2").arg(col).arg(width)), at(rowPlace());
+    return true;
+}
+
+// The fast lane of one cell: null, a plain number (no exponent, at most 15
+// digits with a fraction or 18 without, no leading zero) in a numeric column,
+// or a string without escapes in a text column, read straight into the
+// table's last row. False, having consumed nothing but blanks, for anything
+// else: cell() then reads it, or words what is wrong with it.
+bool Decoder::plainCell(TableData &table, int row, int col, CellLane lane)
+{
+    if (m_p < m_end && static_cast<unsigned char>(*m_p) <= ' ')
+        skipSpace();
+    const char *p = m_p;
+    if (p >= m_end)
+        return false;
+    if (*p == 'n') {
+        if (m_end - p < 4 || std::memcmp(p, "null", 4) != 0)
+            return false;
+        m_p = p + 4;  // a new row's cells start null
         return true;
-    });
+    }
+    if (lane == CellLane::Text) {
+        if (*p != '"')
+            return false;
+        const char *const stop = plainRunEnd(p + 1, m_end);
+        if (stop >= m_end || *stop != '"')
+            return false;
+        table.putUtf8(row, col, QByteArrayView(p + 1, stop - (p + 1)));
+        m_p = stop + 1;
+        return true;
+    }
+    if (lane == CellLane::Other)
+        return false;
+
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    // The digits are gathered as they are read; a number of more than 19
+    // (which would not fit 64 bits) is left to the full reader below.
+    quint64 mantissa = 0;
+    const char *const whole = p;
+    p = digitRun(p, m_end, mantissa);
+    std::ptrdiff_t digits = p - whole;
+    std::ptrdiff_t fraction = 0;
+    if (digits == 0 || digits > 19 || (*whole == '0' && digits > 1))
+        return false;
+    if (p < m_end && *p == '.') {
+        const char *const point = ++p;
+        p = digitRun(p, m_end, mantissa);
+        fraction = p - point;
+        digits += fraction;
+        if (fraction == 0 || digits > 19)
+            return false;
+    }
+    if (p < m_end && (*p == '.' || *p == 'e' || *p == 'E'))
+        return false;  // an exponent, or a second point
+    if (fraction == 0) {
+        if (digits > 18)
+            return false;
+        const qint64 value = negative ? -qint64(mantissa) : qint64(mantissa);
+        switch (lane) {
+        case CellLane::Int32:
+            if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+                return false;
+            [[fallthrough]];
+        case CellLane::Int64: table.putInt(row, col, value); break;
+        default: table.putReal(row, col, double(value)); break;
+        }
+    } else if (lane != CellLane::Real) {
+        return false;
+    } else if (digits <= kShortDecimalDigits) {
+        // As in number(): both the digits and the power of ten are exact
+        // doubles, so one division is the correctly rounded value.
+        const double value = double(mantissa) / kExactPowersOfTen[fraction];
+        table.putReal(row, col, negative ? -value : value);
+    } else {
+        // More digits than a double holds exactly (a computed value written
+        // in its shortest form): the full conversion of the token read above.
+        double value = 0;
+        const auto r = std::from_chars(m_p, p, value);
+        if (r.ec != std::errc() || r.ptr != p)
+            return false;
+        table.putReal(row, col, value);
+    }
+    m_p = p;
+    return true;
 }
 
 // The table's size is not known before its rows are read. After the first

@@ -71,6 +71,7 @@ private slots:
     void integerColumnWidensWithoutLoss();
     void textCellsSurviveOverwriteAndSqueeze();
     void removeRowAcrossBitWords();
+    void blocksOfRowsTruncateToNulls();
     void fieldIndexIgnoresCase();
     void copiesAreIndependent();
 
@@ -347,6 +348,35 @@ void TestDataset::textCellsSurviveOverwriteAndSqueeze()
         QVERIFY(!t.isNull(i, 0));
         QVERIFY(t.isNull(i, 1));
     }
+}
+
+void TestDataset::blocksOfRowsTruncateToNulls()
+{
+    // A bulk load appends blocks of null rows and cuts the unused rest off;
+    // rows cut off after they were filled come back null when appended again.
+    TableData t({{u"I"_s, FieldType::Integer}, {u"B"_s, FieldType::Boolean}, {u"S"_s, FieldType::String}});
+    QCOMPARE(t.appendRows(64), 0);
+    QCOMPARE(t.appendRows(64), 64);
+    QCOMPARE(t.rowCount(), 128);
+    for (int r = 0; r < 128; ++r) {
+        QVERIFY(t.isNull(r, 0) && t.isNull(r, 1) && t.isNull(r, 2));
+        t.setInt(r, 0, r);
+        t.setBool(r, 1, true);
+        t.setString(r, 2, QString::number(r));
+    }
+    t.truncateRows(70);
+    t.truncateRows(100);  // no larger than the table: nothing happens
+    QCOMPARE(t.rowCount(), 70);
+    QCOMPARE(t.intValue(69, 0), 69);
+    QCOMPARE(t.stringValue(69, 2), u"69"_s);
+    QCOMPARE(t.appendRows(10), 70);
+    t.appendRow();
+    for (int r = 70; r < 81; ++r)
+        QVERIFY2(t.isNull(r, 0) && t.isNull(r, 1) && t.isNull(r, 2) && t.stringValue(r, 2).isEmpty(),
+                 qPrintable(QString::number(r)));
+    t.squeeze();
+    QCOMPARE(t.stringValue(0, 2), u"0"_s);
+    QCOMPARE(t.stringValue(69, 2), u"69"_s);
 }
 
 void TestDataset::removeRowAcrossBitWords()

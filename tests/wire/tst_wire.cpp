@@ -520,6 +520,81 @@ private slots:
         QCOMPARE(empty->first().tableValue().rowCount(), 0);
     }
 
+    // Cells are read on a fast lane when they are plain and by the full
+    // reader otherwise; either way a cell holds what its text reads as on its
+    // own. 200 rows (past the first blocks of rows and the sample the
+    // columns are reserved from) of random texts in every form a number or a
+    // string may take, nulls and blanks included, checked against the same
+    // texts decoded as scalars.
+    void tableCellsReadAsTheirScalars()
+    {
+        QRandomGenerator rng(4242);
+        const auto digits = [&](int n) -> QByteArray {
+            QByteArray d;
+            for (int i = 0; i < n; ++i)
+                d += char('0' + rng.bounded(i == 0 && n > 1 ? 1 : 0, 10));
+            return d;
+        };
+        const auto integer = [&](int most) -> QByteArray {
+            return (rng.bounded(4) == 0 ? "-" : "") + digits(1 + int(rng.bounded(most)));
+        };
+        const auto number = [&]() -> QByteArray {
+            switch (rng.bounded(6)) {
+            case 0: return integer(18);
+            case 1: return integer(9) + '.' + digits(1 + int(rng.bounded(12)));  // prices, rates
+            case 2: return integer(3) + '.' + digits(14 + int(rng.bounded(6)));  // 16 to 22 digits
+            case 3: return "0." + digits(1 + int(rng.bounded(20)));
+            case 4: return integer(4) + (rng.bounded(2) ? "e" : "E-") + digits(1 + int(rng.bounded(2)));
+            default: return QByteArray(rng.bounded(2) ? "-0" : "-0.0");
+            }
+        };
+        const auto text = [&]() -> QByteArray {
+            QString t = u"ÖN FREN BALATASI ABCDEFGHIJKLMNOPRSTUVYZ"_s.left(int(rng.bounded(41)));
+            if (rng.bounded(4) == 0)
+                t.insert(int(rng.bounded(t.size() + 1)), rng.bounded(2) ? u"\\\""_s : u"\\u011f"_s);
+            return '"' + t.toUtf8() + '"';
+        };
+        const QByteArray columns = "[{\"name\":\"L\",\"type\":\"largeint\"},{\"name\":\"F\",\"type\":\"float\"},"
+                                   "{\"name\":\"N\",\"type\":\"integer\"},{\"name\":\"D\",\"type\":\"date\"},"
+                                   "{\"name\":\"S\",\"type\":\"string\"}]";
+        QList<QByteArrayList> cells;
+        QByteArray rows = "[";
+        for (int r = 0; r < 200; ++r) {
+            QByteArrayList row = {integer(18), number(), integer(9), integer(6), text()};
+            for (QByteArray &cell : row)
+                if (rng.bounded(8) == 0)
+                    cell = "null";
+            rows += (r ? ",[" : "[") + row.join(rng.bounded(3) == 0 ? " , " : ",") + ']';
+            cells << row;
+        }
+        rows += ']';
+        auto decoded = wire::decodeResult(tableBody(columns, rows));
+        QVERIFY2(decoded.ok(), qPrintable(decoded.errorText()));
+        const TableData &t = decoded->first().tableValue();
+        QCOMPARE(t.rowCount(), 200);
+        for (int r = 0; r < 200; ++r) {
+            for (int c = 0; c < 5; ++c) {
+                const QByteArray &cell = cells[r][c];
+                const QByteArray place = "row " + QByteArray::number(r) + ", " + cell;
+                QCOMPARE(t.isNull(r, c), cell == "null");
+                if (cell == "null")
+                    continue;
+                auto alone = wire::decodeResult("{\"result\":[" + cell + "]}");
+                QVERIFY2(alone.ok(), place.constData());
+                const Value &v = alone->first();
+                if (c == 4) {
+                    QCOMPARE(t.stringValue(r, c), v.stringValue());
+                } else if (c == 0 || c == 2) {
+                    QCOMPARE(t.intValue(r, c), v.intValue());
+                } else {
+                    const double expected = v.kind() == Value::Kind::Int ? double(v.intValue()) : v.doubleValue();
+                    QVERIFY2(std::bit_cast<quint64>(t.doubleValue(r, c)) == std::bit_cast<quint64>(expected),
+                             place.constData());
+                }
+            }
+        }
+    }
+
     // A table with one bad row or cell is rejected whole, with its place.
     void tableErrors_data()
     {

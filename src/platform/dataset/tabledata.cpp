@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -126,6 +129,31 @@ bool parseDayNumber(QStringView text, FieldType type, double *out)
 // bytes; each cell keeps the offset of its entry. Offset 0 is the shared
 // empty entry, so a fresh cell costs nothing in the buffer. Overwriting a
 // text leaves its old entry behind as garbage until squeeze().
+// Allocates like std::allocator but leaves the elements that resize() adds
+// uninitialised, so a text entry's bytes are written once, by the copy
+// that fills them, instead of being zeroed first.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U> &) noexcept {}
+    template <typename U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using TextBytes = std::vector<char, UninitialisedAllocator<char>>;
+
 struct TableData::Column {
     Storage storage = Storage::Text;
     std::vector<qint32> i32;
@@ -133,7 +161,7 @@ struct TableData::Column {
     std::vector<double> real;
     std::vector<quint64> bits;
     std::vector<quint32> offsets;
-    std::vector<char> bytes;
+    TextBytes bytes;
     std::vector<quint64> nulls;  // bit set = null cell
     qsizetype garbage = 0;
 
@@ -171,6 +199,29 @@ struct TableData::Column {
                 bits.push_back(0);
             break;
         case Storage::Text: offsets.push_back(0); break;
+        }
+    }
+
+    // Grows from `from` to `to` rows, the new ones null, or drops the rows
+    // from `to` on.
+    void resizeRows(int from, int to)
+    {
+        if (to < from) {
+            if (storage == Storage::Text)
+                for (int r = to; r < from; ++r)
+                    garbage += entrySize(offsets[size_t(r)]);
+            // Keep "beyond the last row = null" true in what is now the last word.
+            if ((to & 63) != 0)
+                nulls[size_t(to) >> 6] |= ~quint64(0) << (to & 63);
+        }
+        const size_t words = (size_t(to) + 63) / 64;
+        nulls.resize(words, ~quint64(0));
+        switch (storage) {
+        case Storage::Int32: i32.resize(size_t(to)); break;
+        case Storage::Int64: i64.resize(size_t(to)); break;
+        case Storage::Real: real.resize(size_t(to)); break;
+        case Storage::Bit: bits.resize(words); break;
+        case Storage::Text: offsets.resize(size_t(to)); break;
         }
     }
 
@@ -283,13 +334,10 @@ struct TableData::Column {
                 b |= 0x80;
             prefix[n++] = b;
         } while (rest);
-        if (from) {
-            bytes.insert(bytes.end(), prefix, prefix + n);
-            bytes.insert(bytes.end(), from, from + len);
-        } else {
-            bytes.resize(at + size_t(n) + len);
-            std::memcpy(bytes.data() + at, prefix, size_t(n));
-        }
+        bytes.resize(at + size_t(n) + len);
+        std::memcpy(bytes.data() + at, prefix, size_t(n));
+        if (from)
+            std::memcpy(bytes.data() + at + n, from, len);
         offsets[size_t(row)] = quint32(at);
         return bytes.data() + at + n;
     }
@@ -324,7 +372,7 @@ struct TableData::Column {
     {
         if (storage != Storage::Text)
             return;
-        std::vector<char> fresh;
+        TextBytes fresh;
         fresh.reserve(bytes.size() - size_t(garbage));
         fresh.push_back(0);
         for (quint32 &off : offsets) {
@@ -414,6 +462,28 @@ int TableData::appendRow()
     for (Column &c : m_columns)
         c.append(row);
     return row;
+}
+
+int TableData::appendRows(int count)
+{
+    if (count <= 0)
+        return m_rowCount;
+    if (count > std::numeric_limits<int>::max() - m_rowCount)
+        throw std::length_error("table row limit reached");
+    const int first = m_rowCount;
+    for (Column &c : m_columns)
+        c.resizeRows(first, first + count);
+    m_rowCount += count;
+    return first;
+}
+
+void TableData::truncateRows(int rowCount)
+{
+    if (rowCount < 0 || rowCount >= m_rowCount)
+        return;
+    for (Column &c : m_columns)
+        c.resizeRows(m_rowCount, rowCount);
+    m_rowCount = rowCount;
 }
 
 void TableData::removeRow(int row)
@@ -538,6 +608,30 @@ void TableData::setStringUtf8(int row, int col, QByteArrayView utf8)
     Column &c = m_columns[size_t(col)];
     if (c.storage != Storage::Text)
         return setString(row, col, QString::fromUtf8(utf8));
+    c.storeUtf8(row, utf8);
+    c.setNullBit(row, false);
+}
+
+void TableData::putInt(int row, int col, qint64 value)
+{
+    Column &c = m_columns[size_t(col)];
+    Q_ASSERT(row >= 0 && row < m_rowCount && (c.storage == Storage::Int32 || c.storage == Storage::Int64));
+    c.storeInt(row, value);
+    c.setNullBit(row, false);
+}
+
+void TableData::putReal(int row, int col, double value)
+{
+    Column &c = m_columns[size_t(col)];
+    Q_ASSERT(row >= 0 && row < m_rowCount && c.storage == Storage::Real && std::isfinite(value));
+    c.real[size_t(row)] = value;
+    c.setNullBit(row, false);
+}
+
+void TableData::putUtf8(int row, int col, QByteArrayView utf8)
+{
+    Column &c = m_columns[size_t(col)];
+    Q_ASSERT(row >= 0 && row < m_rowCount && c.storage == Storage::Text);
     c.storeUtf8(row, utf8);
     c.setNullBit(row, false);
 }

@@ -46,6 +46,12 @@ public:
     // load whose text size is known never regrows the column's buffer.
     void reserveText(int col, qsizetype bytes);
     int appendRow();
+    // Appends `count` rows of nulls at once and returns the first of them: a
+    // bulk load that fills rows as they arrive grows the table in blocks, then
+    // drops the unused rest of the last block with truncateRows().
+    int appendRows(int count);
+    // Drops the rows from `rowCount` on; a larger count does nothing.
+    void truncateRows(int rowCount);
     int rowCount() const { return m_rowCount; }
     void removeRow(int row);
     void clearRows();
@@ -58,6 +64,15 @@ public:
     void setString(int row, int col, const QString &value) { setString(row, col, QStringView(value)); }
     // Text already in UTF-8 (straight from a JSON buffer): no round trip through QString.
     void setStringUtf8(int row, int col, QByteArrayView utf8);
+    // The fast lane of a bulk load, for a decoder that has checked each cell
+    // against its column already: cells set without the setters' range
+    // checks and conversions (row and column must exist). putInt is for
+    // Integer (a value within 32 bits) and LargeInt columns, putReal for
+    // Float, Currency, Date and DateTime (a finite value), putUtf8 for
+    // String, Memo, Blob and Bcd.
+    void putInt(int row, int col, qint64 value);
+    void putReal(int row, int col, double value);
+    void putUtf8(int row, int col, QByteArrayView utf8);
     void setDate(int row, int col, QDate value);
     void setDateTime(int row, int col, const QDateTime &value);
     // Any of the above from a variant; an invalid or null variant sets null.
