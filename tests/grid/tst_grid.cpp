@@ -116,6 +116,8 @@ private slots:
     void pictureIndex();
     void pictureAndCheckBoxCellsPaint();
     void ownerDrawnCellGetsItsState();
+    void singleLineTextLooksAsDrawText_data();
+    void singleLineTextLooksAsDrawText();
     void roomOutsideTheCellsShowsTheBackground_data();
     void roomOutsideTheCellsShowsTheBackground();
     void scrollBarsLookAsTheStyleDrawsThem_data();
@@ -303,6 +305,58 @@ void TestGrid::ownerDrawnCellGetsItsState()
     QVERIFY(seen.at(1).text.contains(u"Kampanyalı Fiyat: 8.50\r\n"_s));
     // The owner's text is what export and search see.
     QCOMPARE(grid.gridModel()->cellText(1, 1), seen.at(1).text);
+}
+
+void TestGrid::singleLineTextLooksAsDrawText_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("text");
+    QFont regular(u"Arial"_s);
+    regular.setPixelSize(13);
+    QFont bold = regular;
+    bold.setBold(true);
+    QFont points(u"DejaVu Sans"_s);
+    points.setPointSizeF(9.5);
+    const int left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+    QTest::newRow("cell text") << regular << left << u"Fren balatası 12"_s;
+    QTest::newRow("number on the right") << regular << right << u"1,234.50"_s;
+    QTest::newRow("bold header, centred") << bold << int(Qt::AlignCenter) << u"Açıklama"_s;
+    QTest::newRow("bold header, left") << bold << left << u"Kampanyalı"_s;
+    QTest::newRow("point size, bottom") << points << int(Qt::AlignLeft | Qt::AlignBottom) << u"Değer 7"_s;
+    QTest::newRow("point size, top") << points << int(Qt::AlignRight | Qt::AlignTop) << u"Değer 7"_s;
+    QTest::newRow("too wide: elided") << regular << left << u"Amortisör ön sağ, uzun bir açıklama satırı"_s;
+}
+
+// Cells and header sections draw a single line from one shaping; the
+// pixels must be those of QPainter::drawText with the same rectangle,
+// alignment and font (a rounded line height once moved such cells a pixel
+// above the word-wrapped ones beside them).
+void TestGrid::singleLineTextLooksAsDrawText()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, alignment);
+    QFETCH(QString, text);
+    const Qt::Alignment align(alignment);
+    for (const int height : {37, 38, 58}) { // odd and even room, as rows of 40 and 60 pixels give
+        const QRect rect(3, 1, 120, height);
+        auto paint = [&](const std::function<void(QPainter &)> &draw) {
+            QImage img(130, height + 2, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            draw(p);
+            return img;
+        };
+        const QImage ours = paint([&](QPainter &p) { drawSingleLine(p, rect, text, align); });
+        const QImage reference = paint([&](QPainter &p) {
+            p.drawText(rect, alignment | Qt::TextSingleLine,
+                       p.fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
+        });
+        QVERIFY(ours != paint([](QPainter &) {})); // something was drawn
+        QVERIFY2(ours == reference, qPrintable(u"room %1 pixels high"_s.arg(height)));
+    }
 }
 
 void TestGrid::roomOutsideTheCellsShowsTheBackground_data()

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTextLayout>
 
 GridDelegate::GridDelegate(const GridModel *model, const GridLook *look, QObject *parent)
     : QStyledItemDelegate(parent), m_model(model), m_look(look), m_images(64 * 1024)
@@ -108,31 +107,7 @@ void GridDelegate::paintText(QPainter *p, const QRect &rect, const QString &text
     const qsizetype nl = line.indexOf(u'\n');
     if (nl >= 0)
         line.truncate(nl);
-    // The line is shaped once: laid out, measured, and drawn from the same
-    // layout when it fits; only a line wider than the cell is elided.
-    QTextLayout layout(line, p->font(), p->device());
-    QTextOption option(align & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
-    if (!textLine.isValid()) {
-        layout.endLayout();
-        return;
-    }
-    textLine.setLineWidth(r.width());
-    layout.endLayout();
-    if (textLine.naturalTextWidth() > r.width()) {
-        const QString elided = p->fontMetrics().elidedText(line, Qt::ElideRight, r.width());
-        p->drawText(r, int(align) | Qt::TextSingleLine, elided);
-        return;
-    }
-    qreal y = r.top();
-    if (align & Qt::AlignVCenter)
-        y += (r.height() - textLine.height()) / 2;
-    else if (align & Qt::AlignBottom)
-        y = r.top() + r.height() - textLine.height();
-    layout.draw(p, QPointF(r.left(), y));
+    drawSingleLine(*p, r, line, align);
 }
 
 void GridDelegate::paintCheckBox(QPainter *p, const QStyleOptionViewItem &option, const QRect &rect,

@@ -102,9 +102,9 @@ void GridHeader::paintSection(QPainter *p, const QRect &rect, int logicalIndex) 
 
     p->setFont(m_look->headerFont());
     p->setPen(fg);
-    const QString text = m_model->headerData(logicalIndex, Qt::Horizontal).toString();
-    const QString shown = p->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
-    p->drawText(textRect, int(m_look->headerAlignment) | Qt::TextSingleLine, shown);
+    QString text = m_model->headerData(logicalIndex, Qt::Horizontal).toString();
+    text.replace(u'\n', u' ').replace(u'\r', u' '); // one line, as Qt::TextSingleLine shows it
+    drawSingleLine(*p, textRect, text, m_look->headerAlignment);
 
     if (filterButton && rect.width() >= FilterButtonWidth + 4) {
         const QRect b(rect.right() - FilterButtonWidth - 1, rect.center().y() - FilterButtonWidth / 2,

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <QTextLayout>
 
 namespace {
 
@@ -79,4 +80,34 @@ void fillRightAndBottomEdges(QPainter &p, const QRect &rect, const QColor &color
 {
     p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), color);
     p.fillRect(QRect(rect.left(), rect.bottom(), rect.width() - 1, 1), color);
+}
+
+void drawSingleLine(QPainter &p, const QRect &rect, const QString &line, Qt::Alignment align)
+{
+    QTextLayout layout(line, p.font(), p.device());
+    QTextOption option(align & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    if (!textLine.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    textLine.setLineWidth(rect.width());
+    layout.endLayout();
+    if (textLine.naturalTextWidth() > rect.width()) {
+        const QString elided = p.fontMetrics().elidedText(line, Qt::ElideRight, rect.width());
+        p.drawText(rect, int(align) | Qt::TextSingleLine, elided);
+        return;
+    }
+    // The line's exact height, as drawText centres it (QTextLine::height()
+    // is rounded up, which moves some fonts by a pixel).
+    const qreal height = textLine.ascent() + textLine.descent();
+    qreal y = rect.top();
+    if (align & Qt::AlignVCenter)
+        y += (rect.height() - height) / 2;
+    else if (align & Qt::AlignBottom)
+        y = rect.top() + rect.height() - height;
+    layout.draw(&p, QPointF(rect.left(), y));
 }

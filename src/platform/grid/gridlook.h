@@ -9,11 +9,18 @@
 
 class QPainter;
 class QRect;
+class QString;
 
 // Lines one pixel wide along the right and bottom edge of a cell or header
 // section, filled rather than stroked (the same pixels, without the line
 // rasteriser, which cost 15 % of a screen of cells).
 void fillRightAndBottomEdges(QPainter &p, const QRect &rect, const QColor &color);
+
+// One line of text in the painter's font and pen, shaped once: measured and
+// drawn from the same layout when it fits; a line wider than the rectangle
+// is drawn elided at the right. Looks as QPainter::drawText with
+// Qt::TextSingleLine for a line without line breaks.
+void drawSingleLine(QPainter &p, const QRect &rect, const QString &line, Qt::Alignment align);
 
 struct GridLook {
     GridStyles styles;
