@@ -5,12 +5,14 @@
 #include "platform/grid/gridlogic.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/gridscrollbar.h"
+#include "platform/grid/groupbybox.h"
 #include "tests/grid/gridfixture.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QStandardItemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QScreen>
@@ -127,6 +129,8 @@ private slots:
     void pictureCellsOfAnUnboundList();
     void footerSummaries();
     void groupedSums();
+    void groupByBoxShownLater_data();
+    void groupByBoxShownLater();
     void collapseKeepsAllRowsForExport();
     void valueKeys_data();
     void valueKeys();
@@ -611,6 +615,44 @@ void TestGrid::groupedSums()
     QCOMPARE(f.grid.groupSummaryValue(0, {u"MIKTAR"_s, SummaryKind::Sum}), 1.0);
     f.grid.clearGrouping();
     QCOMPARE(m->rowCount(), 2);
+}
+
+void TestGrid::groupByBoxShownLater_data()
+{
+    QTest::addColumn<bool>("groupedFirst");
+    QTest::newRow("grouped, then shown") << true;
+    QTest::newRow("shown, then grouped") << false;
+}
+
+// The group-by box is built when it is first shown: it must sit above the
+// rows and show the grouping whenever that was chosen, and it goes away again.
+void TestGrid::groupByBoxShownLater()
+{
+    QFETCH(bool, groupedFirst);
+    Fixture f;
+    f.show();
+    QVERIFY(!f.grid.isGroupByBoxVisible());
+    auto chipShows = [&f](const QString &caption) {
+        const QList<QLabel *> labels = f.grid.findChildren<QLabel *>();
+        return std::any_of(labels.cbegin(), labels.cend(),
+                           [&](const QLabel *l) { return l->isVisible() && l->text() == caption; });
+    };
+    if (groupedFirst)
+        f.grid.groupBy(u"MARKA"_s);
+    f.grid.setGroupByBoxVisible(true);
+    if (!groupedFirst)
+        f.grid.groupBy(u"MARKA"_s);
+    QCoreApplication::processEvents();
+    QVERIFY(f.grid.isGroupByBoxVisible());
+    QVERIFY(chipShows(u"Marka"_s));
+    QVERIFY(f.grid.view()->geometry().top() >= 30); // the box is above the rows
+    f.grid.clearGrouping();
+    QVERIFY(!chipShows(u"Marka"_s));
+    QVERIFY(chipShows(GroupByBox::hintText()));
+    f.grid.setGroupByBoxVisible(false);
+    QCoreApplication::processEvents();
+    QVERIFY(!f.grid.isGroupByBoxVisible());
+    QCOMPARE(f.grid.view()->geometry().top(), 0);
 }
 
 void TestGrid::collapseKeepsAllRowsForExport()

@@ -133,13 +133,10 @@ DataGrid::DataGrid(QWidget *parent)
 
     m_footer = new GridFooter(m_view, m_model, &m_look, this);
     m_footer->hide();
-    m_groupBox = new GroupByBox(this);
-    m_groupBox->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_groupBox);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
 
@@ -179,7 +176,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     m_searchText.clear();
     m_model->setColumns(defs);
     applyColumnStates();
-    if (m_groupBox->isVisible())
+    if (m_groupBox && m_groupBox->isVisible())
         m_groupBox->refresh();
     if (m_chooser)
         m_chooser->refresh();
@@ -776,14 +773,22 @@ double DataGrid::footerValue(const GridSummary &summary) const
 
 void DataGrid::setGroupByBoxVisible(bool visible)
 {
-    m_groupBox->setVisible(visible);
+    // Built when first shown: few grids show it, and its style-sheeted
+    // widgets cost every grid's construction and first paint otherwise.
+    if (visible && !m_groupBox) {
+        m_groupBox = new GroupByBox(this);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_groupBox);
+    }
     m_header->setGroupDragEnabled(visible);
-    m_groupBox->refresh();
+    if (m_groupBox) {
+        m_groupBox->setVisible(visible);
+        m_groupBox->refresh();
+    }
 }
 
 bool DataGrid::isGroupByBoxVisible() const
 {
-    return !m_groupBox->isHidden();
+    return m_groupBox && !m_groupBox->isHidden();
 }
 
 void DataGrid::groupBy(const QString &name)
@@ -792,13 +797,15 @@ void DataGrid::groupBy(const QString &name)
     if (c < 0)
         return;
     m_model->setGroupColumn(c);
-    m_groupBox->refresh();
+    if (m_groupBox)
+        m_groupBox->refresh();
 }
 
 void DataGrid::clearGrouping()
 {
     m_model->setGroupColumn(-1);
-    m_groupBox->refresh();
+    if (m_groupBox)
+        m_groupBox->refresh();
 }
 
 QString DataGrid::groupColumn() const

@@ -242,7 +242,7 @@ private:
     RowIndicator *m_indicator;
     GridDelegate *m_delegate;
     GridFooter *m_footer;
-    GroupByBox *m_groupBox;
+    GroupByBox *m_groupBox = nullptr; // built when first shown
     QPointer<ColumnChooser> m_chooser;
     QPointer<QMenu> m_contextMenu;
 
