@@ -120,6 +120,8 @@ private slots:
     void ownerDrawnCellGetsItsState();
     void singleLineTextLooksAsDrawText_data();
     void singleLineTextLooksAsDrawText();
+    void gridPaintsEveryPixel_data();
+    void gridPaintsEveryPixel();
     void roomOutsideTheCellsShowsTheBackground_data();
     void roomOutsideTheCellsShowsTheBackground();
     void scrollBarsLookAsTheStyleDrawsThem_data();
@@ -361,6 +363,50 @@ void TestGrid::singleLineTextLooksAsDrawText()
         QVERIFY(ours != paint([](QPainter &) {})); // something was drawn
         QVERIFY2(ours == reference, qPrintable(u"room %1 pixels high"_s.arg(height)));
     }
+}
+
+void TestGrid::gridPaintsEveryPixel_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("stock look") << u"footer"_s;
+    QTest::newRow("bare") << QString();
+    QTest::newRow("columns stretched, no header") << u"auto noheader"_s;
+    QTest::newRow("group box, no indicator") << u"group noindicator footer"_s;
+    QTest::newRow("detached and disabled") << u"detached disabled footer"_s;
+    QTest::newRow("small") << u"small footer"_s;
+}
+
+// Nothing behind the grid is painted before it: its parts must cover every
+// pixel of it in every arrangement.
+void TestGrid::gridPaintsEveryPixel()
+{
+    QFETCH(QString, setup);
+    Fixture f;
+    if (setup.contains(u"footer"))
+        f.grid.setFooterSummaries({{u"MIKTAR"_s, SummaryKind::Sum}});
+    f.grid.setAutoWidth(setup.contains(u"auto"));
+    f.grid.setHeaderVisible(!setup.contains(u"noheader"));
+    f.grid.setGroupByBoxVisible(setup.contains(u"group"));
+    if (setup.contains(u"noindicator"))
+        f.grid.setIndicatorWidth(0);
+    if (setup.contains(u"detached"))
+        f.grid.detach();
+    f.grid.setEnabled(!setup.contains(u"disabled"));
+    if (setup.contains(u"small"))
+        f.grid.resize(260, 150);
+    f.show();
+    QImage img(f.grid.size(), QImage::Format_ARGB32_Premultiplied);
+    const QColor sentinel(0xFF, 0x00, 0xFF);
+    img.fill(sentinel);
+    {
+        QPainter p(&img);
+        f.grid.render(&p);
+    }
+    int unpainted = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            unpainted += img.pixelColor(x, y) == sentinel ? 1 : 0;
+    QCOMPARE(unpainted, 0);
 }
 
 void TestGrid::roomOutsideTheCellsShowsTheBackground_data()

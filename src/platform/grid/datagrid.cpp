@@ -102,6 +102,9 @@ private:
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent)
 {
+    // The view, the footer and the group-by box cover the grid and paint all
+    // of it: whatever lies behind the grid is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_look.font = font();
     m_model = new GridModel(this);
 
