@@ -867,42 +867,27 @@ bool Decoder::rows(TableData &table, int depth)
     return ok;
 }
 
-// One row array (at its '[') into the table's last row, cells in column
+// One row array (at its '[') into the table's row `row`, cells in column
 // order. A failure names the row, or the row and the cell with its column.
 bool Decoder::row(TableData &table, int row, const std::vector<CellLane> &lanes, int level)
 {
-    const auto rowPlace = [row] { return QStringLiteral("[%1]").arg(row); };
-    if (level > kMaxDepth)
-        return tooDeep(), at(rowPlace());
     const int width = int(lanes.size());
-    ++m_p;  // '['
-    skipSpace();
     int col = 0;
-    if (m_p < m_end && *m_p == ']') {
-        ++m_p;
-    } else {
-        for (;;) {
-            if (col >= width)
-                return fail(QStringLiteral("row has more than %1 cells").arg(width)), at(rowPlace());
-            if (!plainCell(table, row, col, lanes[size_t(col)])
-                && !cell(table, row, col, table.field(col).type)) {
-                const FieldDef &f = table.field(col);
-                return at(QStringLiteral("[%1][%2] (column %3, %4)").arg(row).arg(col).arg(f.name, fieldTypeName(f.type)));
-            }
-            ++col;
-            if (m_p < m_end && static_cast<unsigned char>(*m_p) <= ' ')
-                skipSpace();
-            if (m_p < m_end && *m_p == ',') {
-                ++m_p;
-                continue;
-            }
-            if (m_p < m_end && *m_p == ']') {
-                ++m_p;
-                break;
-            }
-            return syntax("',' or ']'"), at(rowPlace());
+    bool placed = false;
+    const bool read = elements(level, [&](qsizetype) {
+        if (col >= width)
+            return fail(QStringLiteral("row has more than %1 cells").arg(width));
+        if (!plainCell(table, row, col, lanes[size_t(col)]) && !cell(table, row, col, table.field(col).type)) {
+            placed = true;
+            const FieldDef &f = table.field(col);
+            return at(QStringLiteral("[%1][%2] (column %3, %4)").arg(row).arg(col).arg(f.name, fieldTypeName(f.type)));
         }
-    }
+        ++col;
+        return true;
+    });
+    const auto rowPlace = [row] { return QStringLiteral("[%1]").arg(row); };
+    if (!read)
+        return placed ? false : at(rowPlace());
     if (col != width)
         return fail(QStringLiteral("row has %1 cells, expected %2").arg(col).arg(width)), at(rowPlace());
     return true;

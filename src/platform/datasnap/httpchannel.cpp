@@ -78,6 +78,11 @@ constexpr size_t kMaxHead = 64 * 1024;
 // How much is asked of the socket at a time while no length is known.
 constexpr size_t kReadChunk = 64 * 1024;
 
+QString answerCutShort()
+{
+    return QStringLiteral("The server closed the connection before its answer was complete");
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size()
@@ -185,14 +190,9 @@ public:
     Got head(Head& head)
     {
         for (;;) {
-            size_t end;
-            while ((end = m_buffer.find("\r\n\r\n", m_pos)) == std::string::npos) {
-                if (m_buffer.size() - m_pos > kMaxHead)
-                    return malformed();
-                const Got got = more();
-                if (got != Got::Bytes)
-                    return got;
-            }
+            size_t end = 0;
+            if (const Got got = until("\r\n\r\n", end); got != Got::Bytes)
+                return got;
             head = Head{};
             if (!parseHead(std::string_view(m_buffer).substr(m_pos, end - m_pos), head))
                 return malformed();
@@ -285,21 +285,29 @@ private:
     }
     Got cutShort()
     {
-        m_failure = QStringLiteral("The server closed the connection before its answer was complete");
+        m_failure = answerCutShort();
         return Got::Failed;
+    }
+
+    // Reads until the buffer holds `delimiter` after the current place;
+    // `end` is where it starts. No more than kMaxHead bytes are searched.
+    Got until(std::string_view delimiter, size_t& end)
+    {
+        while ((end = m_buffer.find(delimiter, m_pos)) == std::string::npos) {
+            if (m_buffer.size() - m_pos > kMaxHead)
+                return malformed();
+            if (const Got got = more(); got != Got::Bytes)
+                return got;
+        }
+        return Got::Bytes;
     }
 
     // One line without its CRLF.
     Got line(std::string_view& out)
     {
-        size_t end;
-        while ((end = m_buffer.find("\r\n", m_pos)) == std::string::npos) {
-            if (m_buffer.size() - m_pos > kMaxHead)
-                return malformed();
-            const Got got = more();
-            if (got != Got::Bytes)
-                return got == Got::Closed ? cutShort() : got;
-        }
+        size_t end = 0;
+        if (const Got got = until("\r\n", end); got != Got::Bytes)
+            return got == Got::Closed ? cutShort() : got;
         out = std::string_view(m_buffer).substr(m_pos, end - m_pos);
         m_pos = end + 2;
         return Got::Bytes;
@@ -536,9 +544,8 @@ HttpChannel::Exchange HttpChannel::post(const std::string& path, const QByteArra
     case Got::TimedOut:
         return timedOut();
     case Got::Closed:
-        return fail(reader.readAnything()
-                        ? QStringLiteral("The server closed the connection before its answer was complete")
-                        : QStringLiteral("The server closed the connection without answering"));
+        return fail(reader.readAnything() ? answerCutShort()
+                                          : QStringLiteral("The server closed the connection without answering"));
     case Got::Failed:
         return fail(reader.failure());
     }
