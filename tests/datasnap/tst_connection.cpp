@@ -362,6 +362,8 @@ void tst_Connection::answerFramings_data()
                                      << 0 << QByteArray("before its answer was complete");
     QTest::newRow("closed without answering") << QByteArray() << 0 << QByteArray("without answering");
     QTest::newRow("not HTTP") << QByteArray("SSH-2.0-x\r\n\r\n") << 0 << QByteArray("Invalid HTTP answer");
+    QTest::newRow("four-digit status") << QByteArray("HTTP/1.1 2000 OK\r\nContent-Length: 0\r\n\r\n") << 0
+                                       << QByteArray("Invalid HTTP answer");
     QTest::newRow("bad chunk size") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n")
                                     << 0 << QByteArray("Invalid HTTP answer");
     QTest::newRow("two lengths") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab")

@@ -7,13 +7,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <limits>
-#include <optional>
-#include <string_view>
-
 #include <fcntl.h>
+#include <limits>
 #include <netdb.h>
+#include <optional>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -85,8 +84,9 @@ QString answerCutShort()
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(uchar(x)) == std::tolower(uchar(y)); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(uchar(x)) == std::tolower(uchar(y));
+    });
 }
 
 bool containsIgnoringCase(std::string_view text, std::string_view word)
@@ -147,7 +147,7 @@ bool parseHead(std::string_view text, Head& head)
     const bool http10 = line[7] == '0';
     head.keepAlive = !http10;
     const auto [end, ec] = std::from_chars(line.data() + 9, line.data() + 12, head.status);
-    if (ec != std::errc() || end != line.data() + 12 || head.status < 100 || head.status > 999)
+    if (ec != std::errc() || end != line.data() + 12 || head.status < 100 || (line.size() > 12 && line[12] != ' '))
         return false;
     while (lineEnd != std::string_view::npos) {
         const size_t start = lineEnd + 2;
@@ -181,7 +181,10 @@ bool parseHead(std::string_view text, Head& head)
 class AnswerReader
 {
 public:
-    AnswerReader(int fd, HttpChannel::Clock::time_point deadline) : m_fd(fd), m_deadline(deadline) {}
+    AnswerReader(int fd, HttpChannel::Clock::time_point deadline)
+        : m_fd(fd)
+        , m_deadline(deadline)
+    { }
 
     enum class Got { Bytes, Closed, TimedOut, Failed };
 
@@ -381,8 +384,8 @@ private:
 // Returns 0, ETIMEDOUT or the errno of the failure.
 int sendAll(int fd, std::string_view first, QByteArrayView second, HttpChannel::Clock::time_point deadline)
 {
-    iovec pieces[2] = {{const_cast<char*>(first.data()), first.size()},
-                       {const_cast<char*>(second.data()), size_t(second.size())}};
+    iovec pieces[2]
+        = {{const_cast<char*>(first.data()), first.size()}, {const_cast<char*>(second.data()), size_t(second.size())}};
     int index = 0;
     while (index < 2) {
         if (pieces[index].iov_len == 0) {
@@ -458,8 +461,7 @@ HttpChannel::HttpChannel(std::string host, int port, int connectTimeoutMs, bool 
     , m_port(port)
     , m_connectTimeoutMs(connectTimeoutMs)
     , m_noDelay(noDelay)
-{
-}
+{ }
 
 HttpChannel::~HttpChannel()
 {
@@ -539,15 +541,12 @@ HttpChannel::Exchange HttpChannel::post(const std::string& path, const QByteArra
         }
     }
     switch (got) {
-    case Got::Bytes:
-        break;
-    case Got::TimedOut:
-        return timedOut();
+    case Got::Bytes: break;
+    case Got::TimedOut: return timedOut();
     case Got::Closed:
         return fail(reader.readAnything() ? answerCutShort()
                                           : QStringLiteral("The server closed the connection without answering"));
-    case Got::Failed:
-        return fail(reader.failure());
+    case Got::Failed: return fail(reader.failure());
     }
     if (!answer.keepAlive || reader.hasLeftover())
         closeSocket();

@@ -36,9 +36,9 @@ public:
     {
         enum class Outcome { Answered, TimedOut, Failed };
         Outcome outcome = Outcome::Failed;
-        int status = 0;     // Answered: the HTTP status
-        QByteArray body;    // Answered: the answer's body
-        QString failure;    // Failed: what went wrong, for the user
+        int status = 0;  // Answered: the HTTP status
+        QByteArray body; // Answered: the answer's body
+        QString failure; // Failed: what went wrong, for the user
     };
 
     // One POST of `body` (sent as JSON) to `path`, complete by `deadline`.
