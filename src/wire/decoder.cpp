@@ -141,9 +141,11 @@ const char *plainRunEnd(const char *p, const char *end)
     return p;
 }
 
-// The length of the run of ASCII digits at p, and (when it is at most 8
-// long) its value, read eight bytes at a time while eight remain. No branch
-// depends on where the run ends: its length comes from where the first
+// Reads the run of ASCII digits at p into `mantissa` (each digit appended as
+// in mantissa * 10 + digit; a run of more than 19 digits overflows it, so
+// callers use it only for shorter ones) and returns where the run ends.
+// Eight bytes are read at a time while eight remain, and no branch depends
+// on where the run ends in them: its length comes from where the first
 // non-digit byte is, its value from three multiplications.
 [[gnu::always_inline]] inline const char *digitRun(const char *p, const char *end, quint64 &mantissa)
 {
@@ -415,19 +417,16 @@ bool Decoder::number(Number &out)
     const char *const start = m_p;
     const char *p = m_p;
     auto malformed = [this] { return fail(QStringLiteral("malformed number in the body")); };
-    // The digits are gathered while they are checked: up to 19 of them fit
-    // 64 bits; `digits` counts them all, `fraction` those after the point.
+    // The digits are gathered while they are checked; `digits` counts them
+    // all, `fraction` those after the point. The mantissa is only used when
+    // there are few enough digits for it to hold them (more overflow it).
     // gather() reads a run of digits and tells how many there were.
     quint64 mantissa = 0;
     int digits = 0;
     auto gather = [&] {
         const char *const from = p;
-        while (p < m_end && isDigit(*p)) {
-            if (digits < 19)
-                mantissa = mantissa * 10 + quint64(*p - '0');
-            ++digits;
-            ++p;
-        }
+        p = digitRun(p, m_end, mantissa);
+        digits += int(p - from);
         return int(p - from);
     };
     const bool negative = p < m_end && *p == '-';
@@ -893,10 +892,10 @@ bool Decoder::row(TableData &table, int row, const std::vector<CellLane> &lanes,
     return true;
 }
 
-// The fast lane of one cell: null, a plain number (no exponent, at most 15
+// The fast lane of one cell: null, a plain number (no exponent, at most 19
 // digits with a fraction or 18 without, no leading zero) in a numeric column,
 // or a string without escapes in a text column, read straight into the
-// table's last row. False, having consumed nothing but blanks, for anything
+// table's row `row`. False, having consumed nothing but blanks, for anything
 // else: cell() then reads it, or words what is wrong with it.
 bool Decoder::plainCell(TableData &table, int row, int col, CellLane lane)
 {

@@ -608,8 +608,7 @@ void TableData::setStringUtf8(int row, int col, QByteArrayView utf8)
     Column &c = m_columns[size_t(col)];
     if (c.storage != Storage::Text)
         return setString(row, col, QString::fromUtf8(utf8));
-    c.storeUtf8(row, utf8);
-    c.setNullBit(row, false);
+    putUtf8(row, col, utf8);
 }
 
 void TableData::putInt(int row, int col, qint64 value)
