@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <netdb.h>
 #include <optional>
@@ -29,16 +28,15 @@ QString systemText(int err)
     return QString::fromLocal8Bit(text);
 }
 
-// Connects one resolved address; returns the socket or -1 with errno's value in *err.
+// Connects one resolved address; returns the socket, left non-blocking, or
+// -1 with errno's value in *err.
 int connectOne(const addrinfo& ai, int timeoutMs, int* err)
 {
-    const int fd = ::socket(ai.ai_family, ai.ai_socktype | SOCK_CLOEXEC, ai.ai_protocol);
+    const int fd = ::socket(ai.ai_family, ai.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai.ai_protocol);
     if (fd < 0) {
         *err = errno;
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL, 0);
-    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     int rc = ::connect(fd, ai.ai_addr, ai.ai_addrlen);
     if (rc < 0 && errno == EINPROGRESS) {
         pollfd p{fd, POLLOUT, 0};
@@ -64,7 +62,6 @@ int connectOne(const addrinfo& ai, int timeoutMs, int* err)
         ::close(fd);
         return -1;
     }
-    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 
@@ -74,7 +71,12 @@ int connectOne(const addrinfo& ai, int timeoutMs, int* err)
 constexpr uint64_t kMaxReserve = uint64_t(256) << 20;
 // The longest answer head (status line and headers) accepted.
 constexpr size_t kMaxHead = 64 * 1024;
-// How much is asked of the socket at a time while no length is known.
+// How much is asked of the socket at a time for a head, a chunk's size line
+// or a trailer: one read takes a small answer whole, and a body's bytes
+// beyond it go straight into the body. (The buffer is zeroed as it grows.)
+constexpr size_t kHeadRead = 4 * 1024;
+// How much is asked of the socket at a time for a body that runs to the end
+// of the connection.
 constexpr size_t kReadChunk = 64 * 1024;
 
 QString answerCutShort()
@@ -175,6 +177,21 @@ bool parseHead(std::string_view text, Head& head)
         }
     }
     return true;
+}
+
+// Waits until the socket is ready for `events` or the deadline passes.
+// Returns 0 (ready, or woken early: try again), ETIMEDOUT, or the errno of a
+// failed poll.
+int waitUntil(int fd, short events, HttpChannel::Clock::time_point deadline)
+{
+    const auto now = HttpChannel::Clock::now();
+    if (now >= deadline)
+        return ETIMEDOUT;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+    pollfd p{fd, events, 0};
+    if (::poll(&p, 1, int(std::min<long long>(left, std::numeric_limits<int>::max()))) < 0 && errno != EINTR)
+        return errno;
+    return 0;
 }
 
 // Reads one answer from a socket, every wait bounded by the call's deadline.
@@ -324,9 +341,9 @@ private:
             m_pos = 0;
         }
         const size_t at = m_buffer.size();
-        m_buffer.resize(at + kReadChunk);
+        m_buffer.resize(at + kHeadRead);
         size_t got = 0;
-        const Got g = read(m_buffer.data() + at, kReadChunk, got);
+        const Got g = read(m_buffer.data() + at, kHeadRead, got);
         m_buffer.resize(at + got);
         return g;
     }
@@ -337,17 +354,11 @@ private:
     Got read(char* into, size_t capacity, size_t& got)
     {
         for (;;) {
-            const auto now = HttpChannel::Clock::now();
-            if (now >= m_deadline)
-                return Got::TimedOut;
             if (m_wait) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - now).count();
-                pollfd p{m_fd, POLLIN, 0};
-                const int rc = ::poll(&p, 1, int(std::min<long long>(left, std::numeric_limits<int>::max())));
-                if (rc < 0 && errno != EINTR)
-                    return failedWith(errno);
-                if (rc <= 0)
-                    continue;
+                if (const int err = waitUntil(m_fd, POLLIN, m_deadline))
+                    return err == ETIMEDOUT ? Got::TimedOut : failedWith(err);
+            } else if (HttpChannel::Clock::now() >= m_deadline) {
+                return Got::TimedOut;
             }
             const ssize_t n = ::recv(m_fd, into, capacity, 0);
             if (n > 0) {
@@ -401,13 +412,8 @@ int sendAll(int fd, std::string_view first, QByteArrayView second, HttpChannel::
                 continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK)
                 return errno;
-            const auto now = HttpChannel::Clock::now();
-            if (now >= deadline)
-                return ETIMEDOUT;
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, int(std::min<long long>(left, std::numeric_limits<int>::max()))) < 0 && errno != EINTR)
-                return errno;
+            if (const int err = waitUntil(fd, POLLOUT, deadline))
+                return err;
             continue;
         }
         for (size_t sent = size_t(n); sent > 0 && index < 2;) {
@@ -483,8 +489,6 @@ bool HttpChannel::connectNow()
     if (m_fd < 0)
         return false;
     applyClientSocketOptions(m_fd, m_noDelay);
-    // Every wait is a poll bounded by the call's deadline.
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL, 0) | O_NONBLOCK);
     m_connectError.clear();
     return true;
 }

@@ -58,8 +58,10 @@ private:
     QString m_connectError;
 };
 
-// Connects a TCP socket to host:port within timeoutMs. Returns the socket, or
-// -1 with *errorText set to the system's description of the failure.
+// Connects a TCP socket to host:port within timeoutMs. Returns the socket,
+// non-blocking (every wait of the channel is a poll bounded by the call's
+// deadline), or -1 with *errorText set to the system's description of the
+// failure.
 int connectTcp(const std::string& host, int port, int timeoutMs, QString* errorText);
 
 } // namespace datasnap
