@@ -38,6 +38,24 @@ ServerError thrown(F&& f)
     return ServerError(Kind::Protocol, QStringLiteral("<nothing was thrown>"));
 }
 
+// A listening socket on 127.0.0.1 at a free port; -1 when it cannot be made.
+int listenOnLoopback(int& port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::listen(fd, 4) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // A peer on 127.0.0.1 that answers each request with the next of its scripted
 // raw answers, byte for byte, and closes the connection after the answers so
 // marked. Counts the connections it accepted.
@@ -52,15 +70,7 @@ public:
 
     explicit ScriptedPeer(QList<Answer> answers) : m_answers(std::move(answers))
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        ::listen(m_listener, 4);
-        m_port = ntohs(addr.sin_port);
+        m_listener = listenOnLoopback(m_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~ScriptedPeer()
@@ -308,14 +318,9 @@ void tst_Connection::resetDuringTheRequestFailsTheCall()
     // A peer that takes the connection, reads a little of a large request and
     // resets it: the call fails with a transport error instead of hanging or
     // ending the process.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    QCOMPARE(::listen(listener, 1), 0);
+    int port = 0;
+    const int listener = listenOnLoopback(port);
+    QVERIFY(listener >= 0);
     std::thread peer([listener] {
         const int fd = ::accept(listener, nullptr, nullptr);
         char buf[4096];
@@ -326,7 +331,7 @@ void tst_Connection::resetDuringTheRequestFailsTheCall()
     });
 
     Connection c;
-    pointAt(c, ntohs(addr.sin_port));
+    pointAt(c, port);
     c.Open();
     const QByteArray big(8 * 1024 * 1024, 'x');
     const ServerError e = thrown([&] { c.post(QStringLiteral("/p"), big, QStringLiteral("EnVer")); });
