@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -223,7 +224,10 @@ private:
 
     void skipSpace()
     {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+        // Every blank is at most ' ', so one comparison passes the usual
+        // case, a structural character or the first byte of a value.
+        while (m_p < m_end && static_cast<unsigned char>(*m_p) <= ' '
+               && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
             ++m_p;
     }
     // Skips blanks; false (the body ends early) when nothing follows.
@@ -411,6 +415,37 @@ bool Decoder::string(std::string_view &out, std::string &scratch)
 constexpr int kShortDecimalDigits = 15;
 constexpr double kExactPowersOfTen[kShortDecimalDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A decimal of more digits than a double holds exactly, at most 19 of them
+// (so `mantissa` holds them all) with `fraction` after the point, as the
+// nearest double. In the x87 format's 64-bit significand both the digits and
+// the power of ten are exact (5^19 < 2^64), so their quotient is rounded
+// once, to 64 bits. Rounding that again to a double's 53 bits gives the
+// correctly rounded value unless it lies exactly halfway between two doubles:
+// then the true quotient may lie on either side, and this gives up (false),
+// as it does where long double is no wider than double.
+bool longDecimal(quint64 mantissa, int fraction, double &out)
+{
+#if LDBL_MANT_DIG == 64
+    static constexpr long double kPowers[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                                1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                                1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+    if (fraction < 0 || fraction > 19)
+        return false;
+    const long double quotient = static_cast<long double>(mantissa) / kPowers[fraction];
+    quint64 significand = 0;  // the first eight bytes of the x87 format
+    std::memcpy(&significand, &quotient, sizeof significand);
+    if ((significand & 0x7FF) == 0x400)
+        return false;
+    out = double(quotient);
+    return true;
+#else
+    Q_UNUSED(mantissa);
+    Q_UNUSED(fraction);
+    Q_UNUSED(out);
+    return false;
+#endif
+}
 
 bool Decoder::number(Number &out)
 {
@@ -966,11 +1001,16 @@ bool Decoder::plainCell(TableData &table, int row, int col, CellLane lane)
         table.putReal(row, col, negative ? -value : value);
     } else {
         // More digits than a double holds exactly (a computed value written
-        // in its shortest form): the full conversion of the token read above.
+        // in its shortest form): one extended division where that rounds
+        // right, else the full conversion of the token read above.
         double value = 0;
-        const auto r = std::from_chars(m_p, p, value);
-        if (r.ec != std::errc() || r.ptr != p)
-            return false;
+        if (longDecimal(mantissa, int(fraction), value)) {
+            value = negative ? -value : value;
+        } else {
+            const auto r = std::from_chars(m_p, p, value);
+            if (r.ec != std::errc() || r.ptr != p)
+                return false;
+        }
         table.putReal(row, col, value);
     }
     m_p = p;

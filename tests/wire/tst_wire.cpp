@@ -538,13 +538,19 @@ private slots:
         const auto integer = [&](int most) -> QByteArray {
             return (rng.bounded(4) == 0 ? "-" : "") + digits(1 + int(rng.bounded(most)));
         };
+        // Decimals whose quotient, rounded first to 64 bits, lands exactly
+        // halfway between two doubles; rounding that again gives the wrong
+        // neighbour for the first two.
+        const QByteArrayList halfway = {"1.000000000000005218", "1.000000000000009881", "9007199254740993.0",
+                                        "1.000000000000000111"};
         const auto number = [&]() -> QByteArray {
-            switch (rng.bounded(6)) {
+            switch (rng.bounded(7)) {
             case 0: return integer(18);
             case 1: return integer(9) + '.' + digits(1 + int(rng.bounded(12)));  // prices, rates
             case 2: return integer(3) + '.' + digits(14 + int(rng.bounded(6)));  // 16 to 22 digits
             case 3: return "0." + digits(1 + int(rng.bounded(20)));
             case 4: return integer(4) + (rng.bounded(2) ? "e" : "E-") + digits(1 + int(rng.bounded(2)));
+            case 5: return (rng.bounded(2) ? "-" : "") + halfway.at(int(rng.bounded(halfway.size())));
             default: return QByteArray(rng.bounded(2) ? "-0" : "-0.0");
             }
         };

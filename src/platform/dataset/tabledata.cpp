@@ -342,6 +342,24 @@ struct TableData::Column {
         return bytes.data() + at + n;
     }
 
+    // The bulk load's usual case, in fewer steps than newEntry: a cell
+    // without text yet, given a short text (a one-byte length) from outside
+    // this column's buffer. False, having changed nothing, otherwise.
+    bool appendShortEntry(int row, QByteArrayView utf8)
+    {
+        const size_t len = size_t(utf8.size());
+        const size_t at = bytes.size();
+        if (len == 0 || len >= 0x80 || offsets[size_t(row)] != 0 || at + len + 1 > std::numeric_limits<quint32>::max()
+            || (utf8.data() >= bytes.data() && utf8.data() < bytes.data() + at))
+            return false;
+        bytes.resize(at + 1 + len);
+        char *entry = bytes.data() + at;
+        entry[0] = char(len);
+        std::memcpy(entry + 1, utf8.data(), len);
+        offsets[size_t(row)] = quint32(at);
+        return true;
+    }
+
     void storeUtf8(int row, QByteArrayView utf8)
     {
         // A view into this very buffer would dangle once the buffer grows.
@@ -631,7 +649,8 @@ void TableData::putUtf8(int row, int col, QByteArrayView utf8)
 {
     Column &c = m_columns[size_t(col)];
     Q_ASSERT(row >= 0 && row < m_rowCount && c.storage == Storage::Text);
-    c.storeUtf8(row, utf8);
+    if (!c.appendShortEntry(row, utf8))
+        c.storeUtf8(row, utf8);
     c.setNullBit(row, false);
 }
 
