@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -478,6 +479,7 @@ void TSepetSekmesi::Button1Click()
     std::unique_ptr<TONAYSIP> onay(TONAYSIP::Ac(FBaglam.sahip, bagc, lbluyarbakiye->text(), sbilgi,
                                                 geneltoplaml->text()));
     onay->Label3->setText(lbluyarbakiye->text());
+    onay->aciklamagir->setPlainText(FGonderilemeyenAciklama);
     if (FBaglam.Goster(*onay) != QDialog::Accepted)
         return;
     const int td = onay->td;
@@ -499,9 +501,11 @@ void TSepetSekmesi::Button1Click()
         bagc.Close();
     }
     if (kaydedildi) {
+        FGonderilemeyenAciklama.clear();
         bilgiGoster(u"Siparişiniz Gönderildi !"_s);
         Yenile();
     } else {
+        FGonderilemeyenAciklama = aciklama;
         hataGoster(u"Sipariş Göndermede Hata"_s);
     }
 }

@@ -110,4 +110,7 @@ private:
     // Counts the reloads through Yenile(): a showing's load that started
     // before one of them brings older rows and must not replace the table.
     int FYenilemeSayisi = 0;
+    // The note of the last order that was not saved, offered again in the
+    // next confirmation window so that the user need not type it anew.
+    QString FGonderilemeyenAciklama;
 };

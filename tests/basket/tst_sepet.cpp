@@ -501,8 +501,13 @@ void tst_Sepet::siparisKaydet_data()
     QTest::addColumn<QByteArray>("cevap");
     QTest::addColumn<QString>("mesaj");
     QTest::addColumn<int>("kalanSatir");
-    QTest::newRow("kaydedildi") << QByteArray("[true]") << u"Siparişiniz Gönderildi !"_s << 1;
-    QTest::newRow("reddedildi") << QByteArray("[false]") << u"Sipariş Göndermede Hata"_s << 3;
+    QTest::addColumn<QString>("aciklama");
+    QTest::addColumn<QString>("sonrakiNot"); // what the next confirmation window starts with
+    const QString notlu = u"Öğleden önce\nteslim lütfen"_s;
+    QTest::newRow("kaydedildi") << QByteArray("[true]") << u"Siparişiniz Gönderildi !"_s << 1 << QString() << QString();
+    QTest::newRow("kaydedildi, notlu") << QByteArray("[true]") << u"Siparişiniz Gönderildi !"_s << 1 << notlu
+                                       << QString();
+    QTest::newRow("reddedildi") << QByteArray("[false]") << u"Sipariş Göndermede Hata"_s << 3 << notlu << notlu;
 }
 
 void tst_Sepet::siparisKaydet()
@@ -510,6 +515,8 @@ void tst_Sepet::siparisKaydet()
     QFETCH(QByteArray, cevap);
     QFETCH(QString, mesaj);
     QFETCH(int, kalanSatir);
+    QFETCH(QString, aciklama);
+    QFETCH(QString, sonrakiNot);
     SepetOrtami o;
     o.sunucu.cevapla(u"TeslimVer"_s, turJson({"Gelip Alacak", "Kargo", "Servis"}, 10));
     o.sunucu.cevapla(u"KargoVer"_s, turJson({"Anlaşmalı", "Alıcı Ödemeli"}, 20));
@@ -518,10 +525,11 @@ void tst_Sepet::siparisKaydet()
     o.yukle({{1, "1", 100, 10, 18}, {2, "1", 30, 3, 6}, {3, "0", 7, 0, 0}});
     // What the server leaves after the order: the unmarked line.
     o.sepetVer({{3, "0", 7, 0, 0}});
-    o.pencereCevabi = [](QDialog& d) {
+    o.pencereCevabi = [&](QDialog& d) {
         auto& onay = static_cast<TONAYSIP&>(d);
         [&] { QCOMPARE(onay.Label2->text().section(u"\r\n"_s, 2), u"Tutar    : 141,00"_s); }();
         onay.KargoTuruSec(1);
+        onay.aciklamagir->setPlainText(aciklama);
         onay.Button1Click();
         return onay.result();
     };
@@ -535,12 +543,23 @@ void tst_Sepet::siparisKaydet()
     QCOMPARE(p.at(1).toInt(), 7);  // CARINO
     QCOMPARE(p.at(2).toInt(), 11); // the second delivery kind, preselected
     QCOMPARE(p.at(3).toInt(), 21); // the cargo kind clicked
-    QCOMPARE(p.at(4).toString(), QString()); // an empty note is an empty text
+    QCOMPARE(p.at(4).toString(), aciklama); // as typed; an empty note is an empty text
     QCOMPARE(p.at(5).toInt(), 3);  // the user who sends
     QCOMPARE(p.at(6).toInt(), 41); // the only company, chosen at once
     QCOMPARE(o.dialogs.texts(), QStringList{mesaj});
     QCOMPARE(o.sepet.RecordCount(), kalanSatir);
     QCOMPARE(o.sunucu.cagrilar(u"SepetVer2"_s).size(), kalanSatir == 1 ? 2 : 1);
+
+    // The next sending: a note that did not reach the server is offered
+    // again, one that did is not.
+    o.yukle({{3, "1", 7, 0, 0}});
+    QString acilanNot = u"(pencere açılmadı)"_s;
+    o.pencereCevabi = [&](QDialog& d) {
+        acilanNot = static_cast<TONAYSIP&>(d).aciklamagir->toPlainText();
+        return int(QDialog::Rejected);
+    };
+    o.sekme->Button1Click();
+    QCOMPARE(acilanNot, sonrakiNot);
 }
 
 QTEST_MAIN(tst_Sepet)
