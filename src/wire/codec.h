@@ -50,4 +50,10 @@ Result<QString> decodeError(const QByteArray &body);
 // One value on its own (for tests and diagnostics); the JSON text of it.
 QByteArray encodeValue(const Value &value);
 
+namespace detail {
+// How many large rows arrays this process has read in two halves at once
+// (see the decoder); for tests that must know the joining path ran.
+int splitRowArrays();
+} // namespace detail
+
 } // namespace wire

@@ -10,6 +10,8 @@
 
 #include "platform/dataset/tabledata.h"
 
+#include <QThreadPool>
+
 #include <simdjson.h>
 
 #if defined(__SSE2__)
@@ -17,11 +19,15 @@
 #endif
 
 #include <algorithm>
-#include <charconv>
+#include <atomic>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -196,15 +202,30 @@ struct Number {
 // Nesting: `depth` is the number of arrays and objects around the value
 // being read; an array or object that would be the (kMaxDepth + 1)th level
 // is refused.
+class SecondHalf;
+
 class Decoder {
 public:
     Decoder(const char *begin, const char *end) : m_begin(begin), m_p(begin), m_end(end) {}
+    // A decoder that starts at `at` inside the body and gives up with an
+    // error once *cancel is set (checked at each row); for SecondHalf.
+    Decoder(const char *begin, const char *end, const char *at, const std::atomic<bool> *cancel)
+        : m_begin(begin), m_p(at), m_end(end), m_cancel(cancel)
+    {
+    }
 
     Error error() const { return Error{m_place.isEmpty() ? m_what : m_place + u": " + m_what}; }
 
     // The whole body: an object whose member `key` holds the values (an
     // array) or, with wantError, the error text (a string).
     bool body(std::string_view key, QList<Value> &out, QString &errorText, bool wantError);
+
+    // The rows of a rows array at nesting `depth` into `table`, from the
+    // current place: the array's '[' or, for a second half, the ',' before
+    // a row (read as if it opened the array). Up to and with the array's ']'.
+    // With `half`, its rows are joined in once a row ends where they begin.
+    bool readRows(TableData &table, int depth, SecondHalf *half);
+    const char *position() const { return m_p; }
 
 private:
     bool fail(QString what)
@@ -268,6 +289,7 @@ private:
     const char *const m_begin;
     const char *m_p;
     const char *const m_end;
+    const std::atomic<bool> *const m_cancel = nullptr;
     std::string m_keyScratch;    // a key with escapes, unescaped
     std::string m_valueScratch;  // a string value with escapes, unescaped
     QString m_place;
@@ -869,12 +891,131 @@ bool Decoder::column(FieldDef &out, int depth)
     return true;
 }
 
+std::atomic<int> g_splitRowArrays{0};
+
+// The second half of a large rows array, read into a table of its own on a
+// thread of the global pool while the decoder reads the first half.
+//
+// It starts at a row found near the middle of the array by the bytes "],["
+// alone: a guess, as those bytes may as well stand inside a text or belong
+// to something after the array. Its rows are joined in only when the
+// decoder, reading from the front, ends a row exactly where the guess
+// begins; then the guess was a row boundary and the half read exactly what
+// the decoder would have read. Otherwise, and when the half met anything it
+// could not read, it is dropped and the decoder reads on by itself, so a
+// body decodes, or fails with the same message, as if read in one pass.
+// When no pool thread is free, or the decoder gets there before the half
+// started, nothing runs twice: the decoder simply reads on.
+class SecondHalf {
+public:
+    // Arrays shorter than this (about 2 500 rows of 40 columns) are read in
+    // one pass: handing half to another thread would gain little.
+    static constexpr std::ptrdiff_t kMinBytes = 1 << 20;
+
+    // Starts the second half of the rows array at `rowsBegin` (its '['),
+    // or nothing when the rest of the body is short, no "],[" follows its
+    // middle, or no pool thread is free.
+    static std::unique_ptr<SecondHalf> start(const char *begin, const char *rowsBegin, const char *end,
+                                             const QList<FieldDef> &fields, int depth)
+    {
+        if (end - rowsBegin < kMinBytes)
+            return nullptr;
+        const std::string_view rest(rowsBegin + (end - rowsBegin) / 2, size_t(end - rowsBegin) / 2);
+        const size_t found = rest.find("],[");
+        if (found == std::string_view::npos)
+            return nullptr;
+        const char *const joint = rest.data() + found + 2;
+        auto shared = std::make_shared<Shared>(fields);
+        auto half = std::unique_ptr<SecondHalf>(new SecondHalf(shared, joint));
+        const bool started = QThreadPool::globalInstance()->tryStart([shared, begin, end, joint, depth] {
+            int pending = Pending;
+            if (!shared->state.compare_exchange_strong(pending, Running))
+                return;  // dropped before it began
+            Decoder d(begin, end, joint - 1, &shared->cancel);
+            bool ok = false;
+            try {
+                ok = d.readRows(shared->table, depth, nullptr);
+            } catch (...) {
+                // A table beyond its limits: the decoder, reading on by
+                // itself, meets the same and throws it to its caller.
+            }
+            const std::lock_guard lock(shared->mutex);
+            shared->ok = ok;
+            shared->rowsEnd = d.position();
+            shared->state = Done;
+            shared->done.notify_all();
+        });
+        return started ? std::move(half) : nullptr;
+    }
+
+    ~SecondHalf()
+    {
+        m_shared->cancel = true;
+        finish();
+    }
+
+    // Where the half's first row begins.
+    const char *joint() const { return m_joint; }
+
+    // Once the decoder's row `rows - 1` ended at the joint: the half's rows
+    // appended to `table` (cut to `rows` rows first) and the end of the
+    // array (just after its ']'); nullptr, `table` untouched, when the half
+    // did not run or failed.
+    const char *join(TableData &table, int rows)
+    {
+        if (!finish() || !m_shared->ok)
+            return nullptr;
+        table.truncateRows(rows);
+        if (!table.appendRowsOf(m_shared->table))
+            return nullptr;
+        g_splitRowArrays.fetch_add(1, std::memory_order_relaxed);
+        return m_shared->rowsEnd;
+    }
+
+private:
+    enum State { Pending, Running, Done, Dropped };
+    struct Shared {
+        explicit Shared(const QList<FieldDef> &fields) : table(fields) {}
+        std::atomic<int> state{Pending};
+        std::atomic<bool> cancel{false};
+        std::mutex mutex;
+        std::condition_variable done;
+        TableData table;
+        bool ok = false;
+        const char *rowsEnd = nullptr;
+    };
+
+    SecondHalf(std::shared_ptr<Shared> shared, const char *joint) : m_shared(std::move(shared)), m_joint(joint) {}
+
+    // Waits for a half that began; drops one that did not. True when it ran.
+    bool finish()
+    {
+        int pending = Pending;
+        if (m_shared->state.compare_exchange_strong(pending, Dropped))
+            return false;
+        if (pending == Dropped)
+            return false;
+        std::unique_lock lock(m_shared->mutex);
+        m_shared->done.wait(lock, [this] { return m_shared->state == Done; });
+        return true;
+    }
+
+    std::shared_ptr<Shared> m_shared;
+    const char *const m_joint;
+};
+
 bool Decoder::rows(TableData &table, int depth)
 {
     if (!next())
         return false;
     if (*m_p != '[')
         return fail(QStringLiteral("expected an array of rows, got ") + nextKind());
+    const std::unique_ptr<SecondHalf> half = SecondHalf::start(m_begin, m_p, m_end, table.fields(), depth);
+    return readRows(table, depth, half.get());
+}
+
+bool Decoder::readRows(TableData &table, int depth, SecondHalf *half)
+{
     std::vector<CellLane> lanes;
     lanes.reserve(size_t(table.fieldCount()));
     for (const FieldDef &f : table.fields())
@@ -892,10 +1033,24 @@ bool Decoder::rows(TableData &table, int depth)
             return at(QStringLiteral("[%1]").arg(row));
         if (*m_p != '[')
             return fail(QStringLiteral("expected a row array, got ") + nextKind()), at(QStringLiteral("[%1]").arg(row));
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+            return fail(QStringLiteral("cancelled"));
         if (row == table.rowCount())
             table.appendRows(kBlock);
         read = row + 1;
-        return this->row(table, row, lanes, depth + 2);
+        if (!this->row(table, row, lanes, depth + 2))
+            return false;
+        if (half && m_p >= half->joint() - 1) {
+            // Decided: this row ends at the half's first row, or past it.
+            if (m_p == half->joint() - 1) {
+                if (const char *rowsEnd = half->join(table, read)) {
+                    read = table.rowCount();
+                    m_p = rowsEnd - 1;  // the array's ']', which elements() reads
+                }
+            }
+            half = nullptr;
+        }
+        return true;
     });
     table.truncateRows(read);
     return ok;
@@ -1209,6 +1364,13 @@ Result<Decoded> decodeBody(const QByteArray &body, std::string_view key, bool wa
 }
 
 } // namespace
+
+namespace detail {
+int splitRowArrays()
+{
+    return g_splitRowArrays.load(std::memory_order_relaxed);
+}
+} // namespace detail
 
 Result<QList<Value>> decodeRequest(const QByteArray &body)
 {

@@ -71,6 +71,8 @@ private slots:
     void integerColumnWidensWithoutLoss();
     void textCellsSurviveOverwriteAndSqueeze();
     void removeRowAcrossBitWords();
+    void appendRowsOfJoinsParts_data();
+    void appendRowsOfJoinsParts();
     void blocksOfRowsTruncateToNulls();
     void fieldIndexIgnoresCase();
     void copiesAreIndependent();
@@ -414,6 +416,64 @@ void TestDataset::removeRowAcrossBitWords()
     // A row appended after removals starts null again.
     const int row = t.appendRow();
     QVERIFY(t.isNull(row, 0) && t.isNull(row, 1) && t.isNull(row, 2));
+}
+
+void TestDataset::appendRowsOfJoinsParts_data()
+{
+    // Where the first part ends: at, before and after a word of null bits.
+    QTest::addColumn<int>("split");
+    for (int split : {0, 1, 63, 64, 65, 130, 199, 200})
+        QTest::addRow("after %d rows", split) << split;
+}
+
+void TestDataset::appendRowsOfJoinsParts()
+{
+    // A table loaded in two parts and joined equals the table loaded whole,
+    // for every kind of column, with nulls, empty texts, overwritten texts
+    // and an integer column that had to widen in one part only.
+    QFETCH(int, split);
+    const QList<FieldDef> fields = {{u"I"_s, FieldType::Integer},  {u"L"_s, FieldType::LargeInt},
+                                    {u"F"_s, FieldType::Float},    {u"B"_s, FieldType::Boolean},
+                                    {u"S"_s, FieldType::String},   {u"D"_s, FieldType::Date},
+                                    {u"W"_s, FieldType::Integer}};
+    constexpr int kRows = 200;
+    const auto fill = [](TableData &t, int row, int i) {
+        if (i % 7 == 0)
+            return;  // a null row
+        t.setInt(row, 0, i);
+        t.setInt(row, 1, qint64(i) << 40);
+        t.setDouble(row, 2, i / 8.0);
+        t.setBool(row, 3, i % 3 == 0);
+        t.setString(row, 4, u"eski"_s);  // overwritten: leaves garbage
+        t.setString(row, 4, i % 5 == 0 ? QString() : u"Satır %1 ğüşiöç"_s.arg(i));
+        t.setDate(row, 5, QDate(2026, 1, 1).addDays(i));
+        t.setInt(row, 6, i == 150 ? (qint64(1) << 40) : i);  // widens where row 150 is
+    };
+    TableData whole(fields), first(fields), second(fields);
+    for (int i = 0; i < kRows; ++i) {
+        fill(whole, whole.appendRow(), i);
+        TableData &part = i < split ? first : second;
+        fill(part, part.appendRow(), i);
+    }
+    QVERIFY(first.appendRowsOf(second));
+    QCOMPARE(first.rowCount(), kRows);
+    QCOMPARE(second.rowCount(), 0);
+    QCOMPARE(second.fields(), fields);
+    QVERIFY(first == whole);
+    QCOMPARE(first.intValue(150, 6), qint64(1) << 40);
+    QCOMPARE(first.stringValue(kRows - 1, 4), whole.stringValue(kRows - 1, 4));
+    // Rows appended after the join start null, and texts still go on.
+    const int row = first.appendRow();
+    for (int c = 0; c < fields.size(); ++c)
+        QVERIFY(first.isNull(row, c));
+    first.setString(row, 4, u"son"_s);
+    first.squeeze();
+    QCOMPARE(first.stringValue(row, 4), u"son"_s);
+    QCOMPARE(first.stringValue(1, 4), u"Satır 1 ğüşiöç"_s);
+    // Other columns are refused.
+    TableData other({{u"X"_s, FieldType::String}});
+    QVERIFY(!first.appendRowsOf(other));
+    QCOMPARE(first.rowCount(), kRows + 1);
 }
 
 void TestDataset::fieldIndexIgnoresCase()

@@ -655,6 +655,100 @@ private slots:
         QVERIFY2(r.errorText().contains(message), qPrintable(r.errorText()));
     }
 
+    // A large rows array is read in two halves at once, the second from a
+    // row found near the middle. The table, or the error, is the one of a
+    // reading in one pass, also when the middle falls inside a text that
+    // holds the bytes of a row boundary.
+    void largeTablesReadInHalves_data()
+    {
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<int>("badRow");         // a float cell holding text there; -1: none
+        QTest::addColumn<int>("bracketsInText"); // bytes of "],[" in the middle row's text
+        QTest::addColumn<bool>("mustJoin");      // the halves must have been joined
+        QTest::newRow("plain rows") << 70000 << -1 << 0 << true;
+        QTest::newRow("error in the second half") << 70000 << 50000 << 0 << false;
+        QTest::newRow("error in the first half") << 70000 << 5000 << 0 << false;
+        QTest::newRow("middle inside a text of row boundaries") << 70000 << -1 << 900000 << false;
+    }
+    void largeTablesReadInHalves()
+    {
+        QFETCH(int, rowCount);
+        QFETCH(int, badRow);
+        QFETCH(int, bracketsInText);
+        QFETCH(bool, mustJoin);
+        const QByteArray columns = "[{\"name\":\"I\",\"type\":\"integer\"},{\"name\":\"F\",\"type\":\"float\"},"
+                                   "{\"name\":\"S\",\"type\":\"string\"},{\"name\":\"D\",\"type\":\"date\"}]"_ba;
+        TableData expected({{u"I"_s, FieldType::Integer},
+                            {u"F"_s, FieldType::Float},
+                            {u"S"_s, FieldType::String},
+                            {u"D"_s, FieldType::Date}});
+        QByteArray rows = "[";
+        for (int i = 0; i < rowCount; ++i) {
+            const int r = expected.appendRow();
+            QByteArray text = "Parça " + QByteArray::number(i);
+            if (bracketsInText && i == rowCount / 2)
+                text = QByteArray("],[").repeated(bracketsInText / 3);
+            expected.setInt(r, 0, i);
+            expected.setDouble(r, 1, i + 0.25);
+            expected.setString(r, 2, QString::fromUtf8(text));
+            if (i % 9)
+                expected.setDouble(r, 3, 46000 + i % 400);
+            rows += (i ? ",[" : "[") + QByteArray::number(i) + ','
+                    + (i == badRow ? "\"x\""_ba : QByteArray::number(i) + ".25") + ",\"" + text + "\","
+                    + (i % 9 ? QByteArray::number(46000 + i % 400) : "null"_ba) + ']';
+        }
+        rows += ']';
+        QVERIFY(rows.size() > 2 * 1024 * 1024);
+        const int joinedBefore = wire::detail::splitRowArrays();
+        auto r = wire::decodeResult(tableBody(columns, rows));
+        if (badRow >= 0) {
+            QVERIFY(!r.ok());
+            QCOMPARE(r.errorText(), u"result[0].rows[%1][1] (column F, float): expected a number, got a string"_s.arg(badRow));
+            return;
+        }
+        QVERIFY2(r.ok(), qPrintable(r.errorText()));
+        const TableData &t = r->first().tableValue();
+        QCOMPARE(t.rowCount(), rowCount);
+        QVERIFY(t == expected);
+        if (mustJoin)
+            QCOMPARE(wire::detail::splitRowArrays(), joinedBefore + 1);
+    }
+
+    // Texts that read as the end of a row and the start of another: from a
+    // guess inside one of them, the second half reads to the array's end
+    // without a fault, shifted by half a row. Such a half must be dropped.
+    // The middle moves a byte with each padding, so that the guess falls
+    // inside a text for some of them and on a row boundary for others.
+    void halvesFromAWrongGuessAreDropped()
+    {
+        const QByteArray columns = "[{\"name\":\"I\",\"type\":\"integer\"},{\"name\":\"F\",\"type\":\"float\"},"
+                                   "{\"name\":\"S\",\"type\":\"string\"}]"_ba;
+        const QByteArray text = "],[9,9.5,";
+        constexpr int kRows = 110000;
+        // The last text lets such a half end the array too, early.
+        const QByteArray last = "]]";
+        QByteArray tail;
+        for (int i = 1; i < kRows; ++i)
+            tail += ",[" + QByteArray::number(i) + ',' + QByteArray::number(i) + ".25,\"" + (i + 1 < kRows ? text : last)
+                    + "\"]";
+        tail += ']';
+        const int joinedBefore = wire::detail::splitRowArrays();
+        for (int padding = 0; padding < 24; ++padding) {
+            const QByteArray first = QByteArray(padding, 'x') + text;
+            auto r = wire::decodeResult(tableBody(columns, "[[0,0.25,\"" + first + "\"]" + tail));
+            QVERIFY2(r.ok(), qPrintable(r.errorText()));
+            const TableData &t = r->first().tableValue();
+            QCOMPARE(t.rowCount(), kRows);
+            for (int i : {0, 1, kRows / 2 - 1, kRows / 2, kRows / 2 + 1, kRows - 1}) {
+                QCOMPARE(t.intValue(i, 0), i);
+                QCOMPARE(t.doubleValue(i, 1), i + 0.25);
+                QCOMPARE(t.utf8Value(i, 2), i == 0 ? first : i + 1 < kRows ? text : last);
+            }
+        }
+        // Some of the guesses were row boundaries.
+        QVERIFY(wire::detail::splitRowArrays() > joinedBefore);
+    }
+
     void malformedBodies_data()
     {
         QTest::addColumn<QByteArray>("body");

@@ -56,6 +56,30 @@ void eraseBit(std::vector<quint64> &bits, int i, int n)
         setBitAt(bits, k, bitAt(bits, k + 1));
 }
 
+// Appends the first `count` bits of `from` after the first `at` bits of
+// `bits` (which holds exactly the words for them); the bits after the last
+// one are set to `beyond`.
+void appendBits(std::vector<quint64> &bits, size_t at, const std::vector<quint64> &from, size_t count, bool beyond)
+{
+    const size_t total = at + count;
+    const unsigned shift = unsigned(at & 63);
+    const size_t fromWords = (count + 63) / 64;
+    if (shift == 0) {
+        bits.insert(bits.end(), from.begin(), from.begin() + std::ptrdiff_t(fromWords));
+    } else {
+        bits.back() &= (quint64(1) << shift) - 1;
+        for (size_t w = 0; w < fromWords; ++w) {
+            bits.back() |= from[w] << shift;
+            bits.push_back(from[w] >> (64 - shift));
+        }
+    }
+    bits.resize((total + 63) / 64);
+    if ((total & 63) != 0) {
+        const quint64 after = ~quint64(0) << (total & 63);
+        bits.back() = beyond ? (bits.back() | after) : (bits.back() & ~after);
+    }
+}
+
 QString numberText(double v)
 {
     return QLocale::c().toString(v, 'f', QLocale::FloatingPointShortest);
@@ -269,12 +293,17 @@ struct TableData::Column {
                 i32[size_t(row)] = qint32(v);
                 return;
             }
-            i64.assign(i32.begin(), i32.end());
-            i64.reserve(i32.capacity());
-            std::vector<qint32>().swap(i32);
-            storage = Storage::Int64;
+            widen();
         }
         i64[size_t(row)] = v;
+    }
+
+    void widen()
+    {
+        i64.assign(i32.begin(), i32.end());
+        i64.reserve(i32.capacity());
+        std::vector<qint32>().swap(i32);
+        storage = Storage::Int64;
     }
 
     qint64 intAt(int row) const
@@ -418,6 +447,59 @@ struct TableData::Column {
         nulls.shrink_to_fit();
     }
 
+    // Appends the `theirRows` rows of `o`, a column of the same field type,
+    // after this column's `ourRows` rows (which it holds exactly), then
+    // frees o's storage.
+    void appendFrom(Column &o, int ourRows, int theirRows)
+    {
+        const auto count = std::ptrdiff_t(theirRows);
+        if (storage == Storage::Int32 && o.storage == Storage::Int64)
+            widen();
+        appendBits(nulls, size_t(ourRows), o.nulls, size_t(theirRows), true);
+        switch (storage) {
+        case Storage::Int32: i32.insert(i32.end(), o.i32.begin(), o.i32.begin() + count); break;
+        case Storage::Int64:
+            if (o.storage == Storage::Int32)
+                i64.insert(i64.end(), o.i32.begin(), o.i32.begin() + count);
+            else
+                i64.insert(i64.end(), o.i64.begin(), o.i64.begin() + count);
+            break;
+        case Storage::Real: real.insert(real.end(), o.real.begin(), o.real.begin() + count); break;
+        case Storage::Bit: appendBits(bits, size_t(ourRows), o.bits, size_t(theirRows), false); break;
+        case Storage::Text: {
+            // Their entries follow ours; their shared empty entry (their
+            // byte 0) is not copied, offset 0 stays the empty text.
+            const size_t base = bytes.size() - 1;
+            if (base + o.bytes.size() > std::numeric_limits<quint32>::max())
+                throw std::length_error("text column larger than 4 GiB");
+            bytes.insert(bytes.end(), o.bytes.begin() + 1, o.bytes.end());
+            offsets.reserve(size_t(ourRows) + size_t(theirRows));
+            for (std::ptrdiff_t r = 0; r < count; ++r) {
+                const quint32 offset = o.offsets[size_t(r)];
+                offsets.push_back(offset == 0 ? 0 : quint32(offset + base));
+            }
+            garbage += o.garbage;
+            break;
+        }
+        }
+        o.release();
+    }
+
+    // No rows, and no memory held for them.
+    void release()
+    {
+        std::vector<qint32>().swap(i32);
+        std::vector<qint64>().swap(i64);
+        std::vector<double>().swap(real);
+        std::vector<quint64>().swap(bits);
+        std::vector<quint32>().swap(offsets);
+        std::vector<quint64>().swap(nulls);
+        TextBytes().swap(bytes);
+        if (storage == Storage::Text)
+            bytes.push_back(0);
+        garbage = 0;
+    }
+
     qsizetype byteSize() const
     {
         return qsizetype(i32.capacity() * sizeof(qint32) + i64.capacity() * sizeof(qint64)
@@ -502,6 +584,19 @@ void TableData::truncateRows(int rowCount)
     for (Column &c : m_columns)
         c.resizeRows(m_rowCount, rowCount);
     m_rowCount = rowCount;
+}
+
+bool TableData::appendRowsOf(TableData &other)
+{
+    if (other.m_fields != m_fields)
+        return false;
+    if (other.m_rowCount > std::numeric_limits<int>::max() - m_rowCount)
+        throw std::length_error("table row limit reached");
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        m_columns[c].appendFrom(other.m_columns[c], m_rowCount, other.m_rowCount);
+    m_rowCount += other.m_rowCount;
+    other.m_rowCount = 0;
+    return true;
 }
 
 void TableData::removeRow(int row)

@@ -52,6 +52,12 @@ public:
     int appendRows(int count);
     // Drops the rows from `rowCount` on; a larger count does nothing.
     void truncateRows(int rowCount);
+    // Appends the rows of `other`, a table of the same columns (a bulk load
+    // read in parts), after this table's rows, column by column. Each of
+    // other's columns is freed as soon as it is copied, so the two together
+    // take little more memory than the joined table. `other` keeps its
+    // columns and no rows. False, changing nothing, when the columns differ.
+    bool appendRowsOf(TableData &other);
     int rowCount() const { return m_rowCount; }
     void removeRow(int row);
     void clearRows();
