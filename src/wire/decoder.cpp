@@ -5,7 +5,8 @@
 // TableData as it reads them. Nothing is built beside the body and the
 // result (no token index, no tape, no tree), so decoding a table costs about
 // its cells, and a text without escapes is copied once, from the body into
-// its column.
+// its column. A large rows array is read in two halves at once (see
+// SecondHalf), with the same result as one pass.
 #include "wire/codec.h"
 
 #include "platform/dataset/tabledata.h"
