@@ -98,6 +98,10 @@ bool isBase64(std::string_view s)
 // Rows read before a table's columns are reserved for the rest (see
 // reserveFromSample).
 constexpr int kSampleRows = 64;
+// Rows are added to a table in blocks of this many null rows and filled as
+// they are read, so a table read in one pass holds at most kMostRows rows.
+constexpr int kRowBlock = 64;
+constexpr int kMostRows = std::numeric_limits<int>::max() / kRowBlock * kRowBlock;
 
 bool isTextType(FieldType t)
 {
@@ -446,10 +450,10 @@ constexpr double kExactPowersOfTen[kShortDecimalDigits + 1] = {1e0, 1e1, 1e2,  1
 // once, to 64 bits. Rounding that again to a double's 53 bits gives the
 // correctly rounded value unless it lies exactly halfway between two doubles:
 // then the true quotient may lie on either side, and this gives up (false),
-// as it does where long double is no wider than double.
+// as it does off x86 (where long double is not this format).
 bool longDecimal(quint64 mantissa, int fraction, double &out)
 {
-#if LDBL_MANT_DIG == 64
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
     static constexpr long double kPowers[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
                                                 1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                                 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
@@ -951,8 +955,17 @@ public:
 
     ~SecondHalf()
     {
-        m_shared->cancel = true;
+        drop();
         finish();
+    }
+
+    // Not to be joined: a half that has not begun never will, one that is
+    // reading stops at its next row. Does not wait.
+    void drop()
+    {
+        m_shared->cancel = true;
+        int pending = Pending;
+        m_shared->state.compare_exchange_strong(pending, Dropped);
     }
 
     // Where the half's first row begins.
@@ -965,6 +978,9 @@ public:
     const char *join(TableData &table, int rows)
     {
         if (!finish() || !m_shared->ok)
+            return nullptr;
+        // Beyond what one pass could hold, one pass must say so.
+        if (qint64(rows) + m_shared->table.rowCount() > kMostRows)
             return nullptr;
         table.truncateRows(rows);
         if (!table.appendRowsOf(m_shared->table))
@@ -1021,9 +1037,7 @@ bool Decoder::readRows(TableData &table, int depth, SecondHalf *half)
     lanes.reserve(size_t(table.fieldCount()));
     for (const FieldDef &f : table.fields())
         lanes.push_back(laneOf(f.type));
-    // Rows are added in blocks of null rows and filled as they are read;
-    // the unused rest of the last block is dropped at the end.
-    constexpr int kBlock = 64;
+    // The unused rest of the last block of rows is dropped at the end.
     const char *const first = m_p;
     int read = 0;
     const bool ok = elements(depth + 1, [&](qsizetype index) {
@@ -1037,17 +1051,18 @@ bool Decoder::readRows(TableData &table, int depth, SecondHalf *half)
         if (m_cancel && m_cancel->load(std::memory_order_relaxed))
             return fail(QStringLiteral("cancelled"));
         if (row == table.rowCount())
-            table.appendRows(kBlock);
+            table.appendRows(kRowBlock);
         read = row + 1;
         if (!this->row(table, row, lanes, depth + 2))
             return false;
         if (half && m_p >= half->joint() - 1) {
             // Decided: this row ends at the half's first row, or past it.
-            if (m_p == half->joint() - 1) {
-                if (const char *rowsEnd = half->join(table, read)) {
-                    read = table.rowCount();
-                    m_p = rowsEnd - 1;  // the array's ']', which elements() reads
-                }
+            const char *rowsEnd = m_p == half->joint() - 1 ? half->join(table, read) : nullptr;
+            if (rowsEnd) {
+                read = table.rowCount();
+                m_p = rowsEnd - 1;  // the array's ']', which elements() reads
+            } else {
+                half->drop();
             }
             half = nullptr;
         }

@@ -470,10 +470,12 @@ void TestDataset::appendRowsOfJoinsParts()
     first.squeeze();
     QCOMPARE(first.stringValue(row, 4), u"son"_s);
     QCOMPARE(first.stringValue(1, 4), u"Satır 1 ğüşiöç"_s);
-    // Other columns are refused.
+    // Other columns, and the table itself, are refused.
     TableData other({{u"X"_s, FieldType::String}});
     QVERIFY(!first.appendRowsOf(other));
+    QVERIFY(!first.appendRowsOf(first));
     QCOMPARE(first.rowCount(), kRows + 1);
+    QCOMPARE(first.stringValue(kRows - 1, 4), whole.stringValue(kRows - 1, 4));
 }
 
 void TestDataset::fieldIndexIgnoresCase()

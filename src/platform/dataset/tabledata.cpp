@@ -378,7 +378,7 @@ struct TableData::Column {
     {
         const size_t len = size_t(utf8.size());
         const size_t at = bytes.size();
-        if (len == 0 || len >= 0x80 || offsets[size_t(row)] != 0 || at + len + 1 > std::numeric_limits<quint32>::max()
+        if (len == 0 || len >= 0x80 || offsets[size_t(row)] != 0 || at + len + 10 > std::numeric_limits<quint32>::max()
             || (utf8.data() >= bytes.data() && utf8.data() < bytes.data() + at))
             return false;
         bytes.resize(at + 1 + len);
@@ -447,9 +447,16 @@ struct TableData::Column {
         nulls.shrink_to_fit();
     }
 
+    // Whether the texts of `o` fit beside this column's within the offsets'
+    // 32 bits, with the same margin newEntry keeps.
+    bool textsFitWith(const Column &o) const
+    {
+        return storage != Storage::Text || bytes.size() + o.bytes.size() + 10 <= std::numeric_limits<quint32>::max();
+    }
+
     // Appends the `theirRows` rows of `o`, a column of the same field type,
     // after this column's `ourRows` rows (which it holds exactly), then
-    // frees o's storage.
+    // frees o's storage. The texts must fit (textsFitWith).
     void appendFrom(Column &o, int ourRows, int theirRows)
     {
         const auto count = std::ptrdiff_t(theirRows);
@@ -470,8 +477,6 @@ struct TableData::Column {
             // Their entries follow ours; their shared empty entry (their
             // byte 0) is not copied, offset 0 stays the empty text.
             const size_t base = bytes.size() - 1;
-            if (base + o.bytes.size() > std::numeric_limits<quint32>::max())
-                throw std::length_error("text column larger than 4 GiB");
             bytes.insert(bytes.end(), o.bytes.begin() + 1, o.bytes.end());
             offsets.reserve(size_t(ourRows) + size_t(theirRows));
             for (std::ptrdiff_t r = 0; r < count; ++r) {
@@ -588,10 +593,15 @@ void TableData::truncateRows(int rowCount)
 
 bool TableData::appendRowsOf(TableData &other)
 {
-    if (other.m_fields != m_fields)
+    if (&other == this || other.m_fields != m_fields)
         return false;
+    // Every limit is checked before anything changes, so a refusal leaves
+    // both tables as they were.
     if (other.m_rowCount > std::numeric_limits<int>::max() - m_rowCount)
         throw std::length_error("table row limit reached");
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (!m_columns[c].textsFitWith(other.m_columns[c]))
+            throw std::length_error("text column larger than 4 GiB");
     for (size_t c = 0; c < m_columns.size(); ++c)
         m_columns[c].appendFrom(other.m_columns[c], m_rowCount, other.m_rowCount);
     m_rowCount += other.m_rowCount;

@@ -56,7 +56,9 @@ public:
     // read in parts), after this table's rows, column by column. Each of
     // other's columns is freed as soon as it is copied, so the two together
     // take little more memory than the joined table. `other` keeps its
-    // columns and no rows. False, changing nothing, when the columns differ.
+    // columns and no rows. False, changing nothing, when the columns differ
+    // or `other` is this table; std::length_error, changing nothing, when
+    // the rows or a column's texts would exceed their limits.
     bool appendRowsOf(TableData &other);
     int rowCount() const { return m_rowCount; }
     void removeRow(int row);
