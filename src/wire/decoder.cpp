@@ -964,8 +964,7 @@ public:
     void drop()
     {
         m_shared->cancel = true;
-        int pending = Pending;
-        m_shared->state.compare_exchange_strong(pending, Dropped);
+        neverBegin();
     }
 
     // Where the half's first row begins.
@@ -1004,13 +1003,18 @@ private:
 
     SecondHalf(std::shared_ptr<Shared> shared, const char *joint) : m_shared(std::move(shared)), m_joint(joint) {}
 
+    // Marks a half that has not begun as never to begin; true unless it
+    // had begun (it then runs to its end).
+    bool neverBegin()
+    {
+        int pending = Pending;
+        return m_shared->state.compare_exchange_strong(pending, Dropped) || pending == Dropped;
+    }
+
     // Waits for a half that began; drops one that did not. True when it ran.
     bool finish()
     {
-        int pending = Pending;
-        if (m_shared->state.compare_exchange_strong(pending, Dropped))
-            return false;
-        if (pending == Dropped)
+        if (neverBegin())
             return false;
         std::unique_lock lock(m_shared->mutex);
         m_shared->done.wait(lock, [this] { return m_shared->state == Done; });
@@ -1037,7 +1041,6 @@ bool Decoder::readRows(TableData &table, int depth, SecondHalf *half)
     lanes.reserve(size_t(table.fieldCount()));
     for (const FieldDef &f : table.fields())
         lanes.push_back(laneOf(f.type));
-    // The unused rest of the last block of rows is dropped at the end.
     const char *const first = m_p;
     int read = 0;
     const bool ok = elements(depth + 1, [&](qsizetype index) {
@@ -1068,7 +1071,7 @@ bool Decoder::readRows(TableData &table, int depth, SecondHalf *half)
         }
         return true;
     });
-    table.truncateRows(read);
+    table.truncateRows(read);  // the unused rest of the last block
     return ok;
 }
 

@@ -326,6 +326,9 @@ void TestDataset::textCellsSurviveOverwriteAndSqueeze()
         t.setString(row, 0, s);
         expected.append(s);
     }
+    // And one past the two-byte prefixes (16 384 bytes and more).
+    expected.append(QString(20000, u'z'));
+    t.setString(t.appendRow(), 0, expected.last());
     // Overwrite every other cell several times, some with UTF-8 bytes, some to empty.
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 300; i += 2) {
@@ -345,7 +348,7 @@ void TestDataset::textCellsSurviveOverwriteAndSqueeze()
     const qsizetype before = t.byteSize();
     t.squeeze();
     QVERIFY(t.byteSize() < before);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < int(expected.size()); ++i) {
         QCOMPARE(t.stringValue(i, 0), expected[i]);
         QVERIFY(!t.isNull(i, 0));
         QVERIFY(t.isNull(i, 1));

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -341,6 +342,10 @@ struct TableData::Column {
         return QByteArrayView(p, qsizetype(len));
     }
 
+    // Whether `more` bytes of text (an entry's, or another column's) still
+    // fit behind the 32-bit offsets, with room for a length prefix.
+    bool hasRoomFor(size_t more) const { return bytes.size() + more + 10 <= std::numeric_limits<quint32>::max(); }
+
     // Appends a fresh entry of len bytes, copied from `from` when given (the
     // bytes are not zeroed first); returns where its bytes are.
     char *newEntry(int row, size_t len, const char *from = nullptr)
@@ -350,43 +355,25 @@ struct TableData::Column {
             offsets[size_t(row)] = 0;
             return nullptr;
         }
-        const size_t at = bytes.size();
-        if (at + len + 10 > std::numeric_limits<quint32>::max())
+        if (!hasRoomFor(len))
             throw std::length_error("text column larger than 4 GiB");
-        quint8 prefix[10];
-        int n = 0;
-        size_t rest = len;
-        do {
-            quint8 b = quint8(rest & 0x7f);
-            rest >>= 7;
-            if (rest)
-                b |= 0x80;
-            prefix[n++] = b;
-        } while (rest);
-        bytes.resize(at + size_t(n) + len);
-        std::memcpy(bytes.data() + at, prefix, size_t(n));
-        if (from)
-            std::memcpy(bytes.data() + at + n, from, len);
-        offsets[size_t(row)] = quint32(at);
-        return bytes.data() + at + n;
-    }
-
-    // The bulk load's usual case, in fewer steps than newEntry: a cell
-    // without text yet, given a short text (a one-byte length) from outside
-    // this column's buffer. False, having changed nothing, otherwise.
-    bool appendShortEntry(int row, QByteArrayView utf8)
-    {
-        const size_t len = size_t(utf8.size());
         const size_t at = bytes.size();
-        if (len == 0 || len >= 0x80 || offsets[size_t(row)] != 0 || at + len + 10 > std::numeric_limits<quint32>::max()
-            || (utf8.data() >= bytes.data() && utf8.data() < bytes.data() + at))
-            return false;
-        bytes.resize(at + 1 + len);
-        char *entry = bytes.data() + at;
-        entry[0] = char(len);
-        std::memcpy(entry + 1, utf8.data(), len);
+        // The length, seven bits a byte, every byte but the last marked as
+        // followed by another: one byte for a text under 128 bytes.
+        const size_t n = len < 0x80 ? 1 : (size_t(std::bit_width(len)) + 6) / 7;
+        bytes.resize(at + n + len);
+        char *const entry = bytes.data() + at;
+        if (n == 1) {
+            entry[0] = char(len);
+        } else {
+            size_t rest = len;
+            for (size_t k = 0; k < n; ++k, rest >>= 7)
+                entry[k] = char((rest & 0x7f) | (k + 1 < n ? 0x80 : 0));
+        }
+        if (from)
+            std::memcpy(entry + n, from, len);
         offsets[size_t(row)] = quint32(at);
-        return true;
+        return entry + n;
     }
 
     void storeUtf8(int row, QByteArrayView utf8)
@@ -447,12 +434,8 @@ struct TableData::Column {
         nulls.shrink_to_fit();
     }
 
-    // Whether the texts of `o` fit beside this column's within the offsets'
-    // 32 bits, with the same margin newEntry keeps.
-    bool textsFitWith(const Column &o) const
-    {
-        return storage != Storage::Text || bytes.size() + o.bytes.size() + 10 <= std::numeric_limits<quint32>::max();
-    }
+    // Whether the texts of `o` fit beside this column's.
+    bool textsFitWith(const Column &o) const { return storage != Storage::Text || hasRoomFor(o.bytes.size()); }
 
     // Appends the `theirRows` rows of `o`, a column of the same field type,
     // after this column's `ourRows` rows (which it holds exactly), then
@@ -754,8 +737,7 @@ void TableData::putUtf8(int row, int col, QByteArrayView utf8)
 {
     Column &c = m_columns[size_t(col)];
     Q_ASSERT(row >= 0 && row < m_rowCount && c.storage == Storage::Text);
-    if (!c.appendShortEntry(row, utf8))
-        c.storeUtf8(row, utf8);
+    c.storeUtf8(row, utf8);
     c.setNullBit(row, false);
 }
 
