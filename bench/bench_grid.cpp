@@ -6,10 +6,11 @@
 //
 //   bench_grid [--smoke]
 //
-// Floors: painting the same screen of cells with plain QPainter::drawText
-// (no model or view), sampled between the runs of the bind and scroll
-// figures; one pass over the filtered column's values; measuring the same
-// sampled cell texts with QFontMetrics.
+// Floors: painting the same screen of cells with plain QPainter::drawText (no
+// model or view) in the font the grid draws its cells in, sampled between the
+// runs of the bind and scroll figures; one pass over the filtered column's
+// values; measuring the same sampled cell texts with QFontMetrics in that
+// font.
 //
 // Prints FIGURE lines (bench/figure.h).
 
@@ -156,7 +157,7 @@ void gridFigures(int rows, int runs)
     // is timed right after an untimed call of the same work, as in timeRuns.
     int first = 0;
     auto paintFloorOnce = [&] {
-        rawPaint(data, first, rowsPerScreen, fields, columnWidth, probe->rowHeight(), probe->gridFont(), screen);
+        rawPaint(data, first, rowsPerScreen, fields, columnWidth, probe->rowHeight(), probe->look().cellFont(), screen);
         first = (first + 17) % std::max(1, rows - rowsPerScreen);
     };
     std::vector<double> paintFloor;
@@ -226,7 +227,7 @@ void gridFigures(int rows, int runs)
                   "ratio<2", note);
 
     // Best fit of every visible column of the stock grid.
-    const QFontMetrics fm(probe->gridFont());
+    const QFontMetrics fm(probe->look().cellFont());
     QList<int> sample;
     const int sampleRows = DataGrid::BestFitSampleRows;
     if (rows <= sampleRows) {

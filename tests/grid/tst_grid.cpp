@@ -120,6 +120,8 @@ private slots:
     void ownerDrawnCellGetsItsState();
     void singleLineTextLooksAsDrawText_data();
     void singleLineTextLooksAsDrawText();
+    void textFontsFollowTheSetFonts_data();
+    void textFontsFollowTheSetFonts();
     void gridPaintsEveryPixel_data();
     void gridPaintsEveryPixel();
     void roomOutsideTheCellsShowsTheBackground_data();
@@ -363,6 +365,58 @@ void TestGrid::singleLineTextLooksAsDrawText()
         QVERIFY(ours != paint([](QPainter &) {})); // something was drawn
         QVERIFY2(ours == reference, qPrintable(u"room %1 pixels high"_s.arg(height)));
     }
+}
+
+void TestGrid::textFontsFollowTheSetFonts_data()
+{
+    QTest::addColumn<bool>("contentStyleFont");
+    QTest::addColumn<bool>("headerStyleFont");
+    QTest::addColumn<bool>("fontAfterStyles");
+    QTest::newRow("grid font only") << false << false << false;
+    QTest::newRow("grid font after the styles") << false << false << true;
+    QTest::newRow("content style font") << true << false << false;
+    QTest::newRow("header style font, grid font after") << false << true << true;
+    QTest::newRow("both style fonts") << true << true << false;
+}
+
+// Cells and headers are drawn in fonts kept ready beside the set ones: a
+// font or style set in any order must reach them, unshaped for the scripts
+// that need no shaping and otherwise as set.
+void TestGrid::textFontsFollowTheSetFonts()
+{
+    QFETCH(bool, contentStyleFont);
+    QFETCH(bool, headerStyleFont);
+    QFETCH(bool, fontAfterStyles);
+    QFont gridFont(u"DejaVu Sans"_s);
+    gridFont.setPixelSize(13);
+    QFont contentFont(u"Arial"_s);
+    contentFont.setPixelSize(15);
+    contentFont.setItalic(true);
+    QFont headerFont(u"Arial"_s);
+    headerFont.setPixelSize(11);
+    headerFont.setBold(true);
+    GridStyles styles;
+    styles.content = GridStyle::fill(Qt::white);
+    styles.header = GridStyle::fill(Qt::darkGray, Qt::white);
+    if (contentStyleFont)
+        styles.content->font = contentFont;
+    if (headerStyleFont)
+        styles.header->font = headerFont;
+
+    DataGrid grid;
+    if (!fontAfterStyles)
+        grid.setGridFont(gridFont);
+    grid.setStyles(styles);
+    if (fontAfterStyles)
+        grid.setGridFont(gridFont);
+
+    auto sameFace = [](const QFont &drawn, const QFont &set) {
+        return drawn.family() == set.family() && drawn.pixelSize() == set.pixelSize() && drawn.bold() == set.bold()
+            && drawn.italic() == set.italic() && (drawn.styleStrategy() & QFont::PreferNoShaping);
+    };
+    QVERIFY(sameFace(grid.look().cellFont(), contentStyleFont ? contentFont : gridFont));
+    QVERIFY(sameFace(grid.look().headerFont(), headerStyleFont ? headerFont : gridFont));
+    QCOMPARE(grid.gridFont(), gridFont); // what was set reads back unchanged
 }
 
 void TestGrid::gridPaintsEveryPixel_data()

@@ -106,6 +106,7 @@ DataGrid::DataGrid(QWidget *parent)
     // of it: whatever lies behind the grid is not painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_look.font = font();
+    m_look.updateFonts();
     m_model = new GridModel(this);
 
     m_view = new GridView(this);
@@ -440,6 +441,7 @@ void DataGrid::repaintAll()
 void DataGrid::setStyles(const GridStyles &styles)
 {
     m_look.styles = styles;
+    m_look.updateFonts();
     QPalette pal = m_view->palette();
     if (styles.background && styles.background->background.isValid()) {
         pal.setColor(QPalette::Base, styles.background->background);
@@ -453,6 +455,7 @@ void DataGrid::setStyles(const GridStyles &styles)
 void DataGrid::setGridFont(const QFont &font)
 {
     m_look.font = font;
+    m_look.updateFonts();
     m_view->setFont(font);
     repaintAll();
 }

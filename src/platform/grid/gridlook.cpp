@@ -48,12 +48,6 @@ QColor GridLook::cellForeground(bool selected, bool odd) const
     return QPalette().color(QPalette::Text);
 }
 
-QFont GridLook::cellFont() const
-{
-    if (styles.content && styles.content->font)
-        return *styles.content->font;
-    return font;
-}
 
 QColor GridLook::headerBackground() const
 {
@@ -69,11 +63,15 @@ QColor GridLook::headerForeground() const
     return QPalette().color(QPalette::ButtonText);
 }
 
-QFont GridLook::headerFont() const
+void GridLook::updateFonts()
 {
-    if (styles.header && styles.header->font)
-        return *styles.header->font;
-    return font;
+    auto unshaped = [this](const std::optional<GridStyle> &style) {
+        QFont f = style && style->font ? *style->font : font;
+        f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+        return f;
+    };
+    m_cellFont = unshaped(styles.content);
+    m_headerFont = unshaped(styles.header);
 }
 
 void fillRightAndBottomEdges(QPainter &p, const QRect &rect, const QColor &color)

@@ -34,8 +34,20 @@ struct GridLook {
     // The fill and text colour of a data cell in a given state.
     QColor cellBackground(bool selected, bool odd) const;
     QColor cellForeground(bool selected, bool odd) const;
-    QFont cellFont() const;
     QColor headerBackground() const;
     QColor headerForeground() const;
-    QFont headerFont() const;
+
+    // The fonts cells and headers are drawn in: the content or header
+    // style's font, else `font`, kept ready by updateFonts() (call it after
+    // changing either) so that a paint does not build a font per cell.
+    // Texts in scripts that need no shaping (Latin, Greek, Cyrillic) are
+    // laid out without it: a grid's texts are short, repainted a screen at a
+    // time, and shaping was a third of a scroll step. Kerning still applies.
+    const QFont &cellFont() const { return m_cellFont; }
+    const QFont &headerFont() const { return m_headerFont; }
+    void updateFonts();
+
+private:
+    QFont m_cellFont;
+    QFont m_headerFont;
 };
