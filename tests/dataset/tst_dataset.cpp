@@ -8,7 +8,9 @@
 #include <QSortFilterProxyModel>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +73,8 @@ private slots:
     void integerColumnWidensWithoutLoss();
     void textCellsSurviveOverwriteAndSqueeze();
     void removeRowAcrossBitWords();
+    void sumNumbers_data();
+    void sumNumbers();
     void appendRowsOfJoinsParts_data();
     void appendRowsOfJoinsParts();
     void blocksOfRowsTruncateToNulls();
@@ -419,6 +423,59 @@ void TestDataset::removeRowAcrossBitWords()
     // A row appended after removals starts null again.
     const int row = t.appendRow();
     QVERIFY(t.isNull(row, 0) && t.isNull(row, 1) && t.isNull(row, 2));
+}
+
+void TestDataset::sumNumbers_data()
+{
+    // Row counts around a word of null bits; which rows are asked for.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("order");
+    for (int n : {0, 1, 63, 64, 65, 130}) {
+        QTest::addRow("%d rows, table order", n) << n << u"table"_s;
+        QTest::addRow("%d rows, reversed", n) << n << u"reversed"_s;
+        QTest::addRow("%d rows, all but the last", n) << n << u"head"_s;
+    }
+}
+
+// A footer's sum and count skip null cells, whichever rows are asked for;
+// every row in table order takes a path of its own.
+void TestDataset::sumNumbers()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, order);
+    TableData t({{u"I"_s, FieldType::Integer}, {u"F"_s, FieldType::Float}, {u"S"_s, FieldType::String}});
+    auto nullAt = [](int i) { return i % 7 == 3 || i == 63 || i == 64; };
+    for (int i = 0; i < rows; ++i) {
+        const int row = t.appendRow();
+        if (!nullAt(i)) {
+            t.setInt(row, 0, i + 1);
+            t.setDouble(row, 1, 0.1 * (i + 1));
+        }
+    }
+    QList<int> asked(rows);
+    std::iota(asked.begin(), asked.end(), 0);
+    if (order == u"reversed")
+        std::reverse(asked.begin(), asked.end());
+    else if (order == u"head" && !asked.isEmpty())
+        asked.removeLast();
+
+    double intSum = 0, floatSum = 0;
+    qsizetype count = 0;
+    for (int r : std::as_const(asked)) {
+        if (nullAt(r))
+            continue;
+        intSum += r + 1;
+        floatSum += 0.1 * (r + 1);
+        ++count;
+    }
+    const auto ints = t.sumNumbers(0, asked);
+    const auto floats = t.sumNumbers(1, asked);
+    QVERIFY(ints && floats);
+    QCOMPARE(ints->sum, intSum);
+    QCOMPARE(ints->count, count);
+    QCOMPARE(floats->sum, floatSum); // the same order of additions: equal to the last bit
+    QCOMPARE(floats->count, count);
+    QVERIFY(!t.sumNumbers(2, asked)); // text is not summed
 }
 
 void TestDataset::appendRowsOfJoinsParts_data()

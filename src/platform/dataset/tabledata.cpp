@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -917,12 +918,36 @@ std::optional<TableData::NumberSum> TableData::sumNumbers(int col, const QList<i
         return std::nullopt;
     NumberSum out;
     const Column &c = m_columns[size_t(col)];
+    // Every row in table order (a grid neither filtered nor sorted) is added
+    // straight down the column, a null word at a time; the sum is added in
+    // the same order, so it is the same to the last bit.
+    bool inTableOrder = rows.size() == m_rowCount;
+    for (qsizetype i = 0; inTableOrder && i < rows.size(); ++i)
+        inTableOrder = rows[i] == int(i);
     auto add = [&](auto valueAt) {
-        for (int row : rows) {
-            if (row < 0 || row >= m_rowCount || c.isNull(row))
-                continue;
-            out.sum += double(valueAt(size_t(row)));
-            ++out.count;
+        if (!inTableOrder) {
+            for (int row : rows) {
+                if (row < 0 || row >= m_rowCount || c.isNull(row))
+                    continue;
+                out.sum += double(valueAt(size_t(row)));
+                ++out.count;
+            }
+            return;
+        }
+        for (size_t first = 0; first < size_t(m_rowCount); first += 64) {
+            const size_t end = std::min(first + 64, size_t(m_rowCount));
+            const quint64 nulls = c.nulls[first >> 6];
+            if (nulls == 0) {
+                for (size_t row = first; row < end; ++row)
+                    out.sum += double(valueAt(row));
+            } else {
+                for (size_t row = first; row < end; ++row)
+                    if (!((nulls >> (row & 63)) & 1u))
+                        out.sum += double(valueAt(row));
+            }
+            const size_t n = end - first;
+            const quint64 inTable = n == 64 ? ~quint64(0) : (quint64(1) << n) - 1;
+            out.count += qsizetype(n) - std::popcount(nulls & inTable);
         }
     };
     switch (m_fields[col].type) {
