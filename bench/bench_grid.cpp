@@ -7,10 +7,11 @@
 //   bench_grid [--smoke]
 //
 // Floors: painting the same screen of cells with plain QPainter::drawText (no
-// model or view) in the font the grid draws its cells in, sampled between the
+// view), each text column's cell as the text the grid shows in it, in the
+// cell's rectangle and the font the grid draws cells in, sampled between the
 // runs of the bind and scroll figures; one pass over the filtered column's
-// values; measuring the same sampled cell texts with QFontMetrics in that
-// font.
+// values; measuring the lines of the same sampled cell texts with
+// QFontMetrics in that font.
 //
 // Prints FIGURE lines (bench/figure.h).
 
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -91,45 +93,41 @@ void paintWidget(QWidget *w, QImage &target)
     w->render(&p);
 }
 
-// A cell's text as the floor paints and measures it.
-QString cellText(const TableData &t, int row, int col)
-{
-    switch (t.fields().at(col).type) {
-    case FieldType::String:
-    case FieldType::Memo:
-        return t.stringValue(row, col);
-    case FieldType::Integer:
-        return QString::number(t.intValue(row, col));
-    default:
-        return QString::number(t.doubleValue(row, col), 'f', 2);
-    }
-}
+// The grid's visible columns that show text (pictures, check boxes and
+// images are left out of the floors), with the place each has on screen.
+struct TextColumn {
+    int column;
+    int x;
+    int width;
+};
 
-// The fields of the grid's visible columns that show a table field.
-QList<int> visibleFields(const DataGrid &grid, const TableData &t)
+QList<TextColumn> textColumns(const DataGrid &grid)
 {
-    QList<int> out;
-    for (const QString &name : grid.visibleColumns())
-        if (const int f = t.fieldIndex(name); f >= 0)
-            out << f;
+    QList<TextColumn> out;
+    const QHeaderView *header = grid.view()->horizontalHeader();
+    for (const QString &name : grid.visibleColumns()) {
+        const int c = grid.columnIndex(name);
+        const GridColumn &col = grid.gridModel()->column(c);
+        const bool text = col.kind == ColumnKind::Text || col.kind == ColumnKind::Memo
+            || (col.kind == ColumnKind::OwnerDrawn && col.text);
+        if (text)
+            out.append({c, header->sectionViewportPosition(c), header->sectionSize(c)});
+    }
     return out;
 }
 
-// The paint floor: one screen of the same cells drawn as plain text.
-void rawPaint(const TableData &t, int firstRow, int rowsPerScreen, const QList<int> &fields, int columnWidth,
+// The paint floor: one screen of the same cells, each the text the grid
+// shows in it, drawn as plain text in the cell's rectangle.
+void rawPaint(const GridModel &model, int firstRow, int rowsPerScreen, const QList<TextColumn> &columns,
               int rowHeight, const QFont &font, QImage &target)
 {
     QPainter p(&target);
     p.fillRect(target.rect(), Qt::white);
     p.setFont(font);
-    for (int r = 0; r < rowsPerScreen && firstRow + r < t.rowCount(); ++r) {
-        int x = 0;
-        for (int f : fields) {
-            p.drawText(QRect(x, r * rowHeight, columnWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                       cellText(t, firstRow + r, f));
-            x += columnWidth;
-        }
-    }
+    for (int r = 0; r < rowsPerScreen && firstRow + r < model.rowCount(); ++r)
+        for (const TextColumn &c : columns)
+            p.drawText(QRect(c.x, r * rowHeight, c.width, rowHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                       model.cellText(firstRow + r, c.column));
 }
 
 int g_sink = 0;
@@ -147,9 +145,8 @@ void gridFigures(int rows, int runs)
     probe->bind(&probeTable);
     QCoreApplication::processEvents();
     QTableView *probeView = probe->view();
-    const QList<int> fields = visibleFields(*probe, data);
+    const QList<TextColumn> columns = textColumns(*probe);
     const int rowsPerScreen = probeView->viewport()->height() / probe->rowHeight() + 1;
-    const int columnWidth = fields.isEmpty() ? 100 : probeView->viewport()->width() / int(fields.size());
     QImage screen(probeView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     // The floor is sampled between the runs of the figures it is set
     // against (one sample before each run), so that a slow spell of the
@@ -157,7 +154,8 @@ void gridFigures(int rows, int runs)
     // is timed right after an untimed call of the same work, as in timeRuns.
     int first = 0;
     auto paintFloorOnce = [&] {
-        rawPaint(data, first, rowsPerScreen, fields, columnWidth, probe->rowHeight(), probe->look().cellFont(), screen);
+        rawPaint(*probe->gridModel(), first, rowsPerScreen, columns, probe->rowHeight(), probe->look().cellFont(),
+                 screen);
         first = (first + 17) % std::max(1, rows - rowsPerScreen);
     };
     std::vector<double> paintFloor;
@@ -242,9 +240,10 @@ void gridFigures(int rows, int runs)
     }
     const auto fitFloor = bench::timeRuns(runs, [&] {
         int widest = 0;
-        for (int f : fields)
+        for (const TextColumn &c : columns)
             for (int r : std::as_const(sample))
-                widest = std::max(widest, fm.horizontalAdvance(cellText(data, r, f)));
+                for (QStringView line : QStringView(probe->gridModel()->cellText(r, c.column)).split(u'\n'))
+                    widest = std::max(widest, fm.horizontalAdvance(line.toString()));
         g_sink = widest;
     });
     const auto fitMs = bench::timeRuns(runs, [&] { probe->bestFit(); });
