@@ -2,7 +2,9 @@
 // 10 000 and 100 000 rows of 40 columns (12 integer, 14 float with prices
 // and rates, 2 date, 12 string). Beside it the floor (one pass that reads
 // every byte of the body once), Qt's own JSON parser building the same
-// table, and the encoder that the application server uses.
+// table, the encoder that the application server uses, and what writing
+// memory the size of the decoded table costs when the process has not used
+// it before (a decode into new memory pays that beside reading the body).
 //
 //   bench_wire [--smoke]
 //
@@ -21,6 +23,7 @@
 #include <QRandomGenerator>
 
 #include <cstring>
+#include <sys/mman.h>
 #include <map>
 
 namespace {
@@ -85,8 +88,9 @@ QByteArray body(int rows)
     return QByteArray(encoded.constData(), encoded.size());
 }
 
-// Our decoder: the body to a TableData. Returns the row count, -1 on error.
-int decodeAndLoad(const QByteArray &json)
+// Our decoder: the body to a TableData. Returns the row count, -1 on error;
+// the table's size in bytes into *bytes when asked.
+int decodeAndLoad(const QByteArray &json, qsizetype *bytes = nullptr)
 {
     auto r = wire::decodeResult(json);
     if (!r) {
@@ -94,7 +98,22 @@ int decodeAndLoad(const QByteArray &json)
         return -1;
     }
     const TableData t = std::move(r.value()[0].takeTable().value());
+    if (bytes)
+        *bytes = t.byteSize();
     return t.rowCount();
+}
+
+// Memory the process has not used before, written once: what a decode into
+// new memory pays for the table's pages before it writes a value (the
+// kernel maps and clears each page on its first write). Mapped here rather
+// than allocated, so that no freed memory is reused.
+void writeFreshMemory(size_t bytes)
+{
+    void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return;
+    std::memset(p, 1, bytes);
+    munmap(p, bytes);
 }
 
 // The floor: reading every byte once (count the commas).
@@ -157,6 +176,9 @@ int main(int argc, char **argv)
 
         const auto floor = bench::timeRuns(runs, [&] { sink = readOnce(json); });
         int ours = 0, qt = 0;
+        qsizetype tableBytes = 0;
+        ours = decodeAndLoad(json, &tableBytes);
+        const auto freshMs = bench::timeRuns(runs, [&] { writeFreshMemory(size_t(tableBytes)); });
         const auto oursMs = bench::timeRuns(runs, [&] { ours = decodeAndLoad(json); });
         const auto qtMs = bench::timeRuns(runs, [&] { qt = qtJsonDocument(json); });
         const wire::Value table(makeTable(rows));
@@ -172,6 +194,11 @@ int main(int argc, char **argv)
         bench::figure("wire", bench::rowsName("decode+load", rows) + " (QJsonDocument)", qtMs, "ms", floorName, floor,
                       "-", note);
         bench::figure("wire", bench::rowsName("encode", rows), encodeMs, "ms", {}, {}, "-", note);
+        char freshNote[96];
+        std::snprintf(freshNote, sizeof freshNote, "%.1f MB, the decoded table's size, %d runs",
+                      double(tableBytes) / 1e6, runs);
+        bench::figure("wire", bench::rowsName("fresh memory written once", rows), freshMs, "ms", {}, {}, "-",
+                      freshNote);
     }
     return ok ? 0 : 1;
 }
