@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 // The bodies of a server-method call:
@@ -54,6 +55,13 @@ namespace detail {
 // How many large rows arrays this process has read in two halves at once
 // (see the decoder); for tests that must know the joining path ran.
 int splitRowArrays();
+// Calls task(i) once for every i in [0, count) on this thread and on one
+// thread of the global pool, each taking the next index not yet taken, and
+// returns when all calls have run; the decoder joins a table's columns this
+// way. The pool thread is queued, never waited for before it begins: when
+// this thread has taken every index first, it runs them all. An exception
+// from a call stops both threads taking indices and is thrown here.
+void runOnTwoThreads(int count, const std::function<void(int)> &task);
 } // namespace detail
 
 } // namespace wire

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -480,10 +481,14 @@ void TestDataset::sumNumbers()
 
 void TestDataset::appendRowsOfJoinsParts_data()
 {
-    // Where the first part ends: at, before and after a word of null bits.
+    // Where the first part ends: at, before and after a word of null bits;
+    // who copies the columns: the join itself, a runner taking them last to
+    // first, or one taking them on two threads at once.
     QTest::addColumn<int>("split");
+    QTest::addColumn<QString>("runner");
     for (int split : {0, 1, 63, 64, 65, 130, 199, 200})
-        QTest::addRow("after %d rows", split) << split;
+        for (const char *runner : {"", "reversed", "two threads"})
+            QTest::addRow("after %d rows%s%s", split, *runner ? ", " : "", runner) << split << QString::fromLatin1(runner);
 }
 
 void TestDataset::appendRowsOfJoinsParts()
@@ -492,6 +497,7 @@ void TestDataset::appendRowsOfJoinsParts()
     // for every kind of column, with nulls, empty texts, overwritten texts
     // and an integer column that had to widen in one part only.
     QFETCH(int, split);
+    QFETCH(QString, runner);
     const QList<FieldDef> fields = {{u"I"_s, FieldType::Integer},  {u"L"_s, FieldType::LargeInt},
                                     {u"F"_s, FieldType::Float},    {u"B"_s, FieldType::Boolean},
                                     {u"S"_s, FieldType::String},   {u"D"_s, FieldType::Date},
@@ -515,7 +521,31 @@ void TestDataset::appendRowsOfJoinsParts()
         TableData &part = i < split ? first : second;
         fill(part, part.appendRow(), i);
     }
-    QVERIFY(first.appendRowsOf(second));
+    std::vector<int> copies(size_t(fields.size()), 0);
+    TableData::ColumnRunner run;
+    if (runner == u"reversed") {
+        run = [&](int columns, const std::function<void(int)> &copyColumn) {
+            for (int c = columns - 1; c >= 0; --c) {
+                copyColumn(c);
+                ++copies[size_t(c)];
+            }
+        };
+    } else if (runner == u"two threads") {
+        run = [&](int columns, const std::function<void(int)> &copyColumn) {
+            auto every2nd = [&](int from) {
+                for (int c = from; c < columns; c += 2) {
+                    copyColumn(c);
+                    ++copies[size_t(c)];
+                }
+            };
+            std::thread odd(every2nd, 1);
+            every2nd(0);
+            odd.join();
+        };
+    }
+    QVERIFY(first.appendRowsOf(second, run));
+    if (run)
+        QCOMPARE(copies, std::vector<int>(size_t(fields.size()), 1));  // each column copied once
     QCOMPARE(first.rowCount(), kRows);
     QCOMPARE(second.rowCount(), 0);
     QCOMPARE(second.fields(), fields);

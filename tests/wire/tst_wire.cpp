@@ -6,7 +6,9 @@
 #include "platform/dataset/tabledata.h"
 
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 #include <charconv>
 
@@ -17,6 +19,8 @@
 #include <cstring>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using wire::Value;
@@ -747,6 +751,60 @@ private slots:
         }
         // Some of the guesses were row boundaries.
         QVERIFY(wire::detail::splitRowArrays() > joinedBefore);
+    }
+
+    // The join's column copies run on this thread and on one of the pool:
+    // every index runs once, an exception comes back to the caller, and a
+    // pool whose threads are all busy leaves the work to the caller instead
+    // of making it wait for a thread.
+    void runOnTwoThreads_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("throwAt");  // -1: no call throws
+        QTest::addColumn<bool>("poolBusy");
+        QTest::newRow("none") << 0 << -1 << false;
+        QTest::newRow("one") << 1 << -1 << false;
+        QTest::newRow("many") << 2000 << -1 << false;
+        QTest::newRow("many, pool busy") << 2000 << -1 << true;
+        QTest::newRow("a call throws") << 2000 << 700 << false;
+        QTest::newRow("a call throws, pool busy") << 200 << 50 << true;
+    }
+    void runOnTwoThreads()
+    {
+        QFETCH(int, count);
+        QFETCH(int, throwAt);
+        QFETCH(bool, poolBusy);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        QSemaphore held, release;
+        if (poolBusy) {
+            for (int i = 0; i < threads; ++i)
+                pool->start([&] {
+                    held.release();
+                    release.acquire();
+                });
+            held.acquire(threads);  // every pool thread is taken
+        }
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
+        QString thrown;
+        try {
+            wire::detail::runOnTwoThreads(count, [&](int i) {
+                runs[size_t(i)].fetch_add(1);
+                if (i == throwAt)
+                    throw std::runtime_error("copy failed");
+            });
+        } catch (const std::runtime_error &e) {
+            thrown = QString::fromLatin1(e.what());
+        }
+        release.release(threads);
+        pool->waitForDone();
+        QCOMPARE(thrown, throwAt >= 0 ? u"copy failed"_s : QString());
+        for (int i = 0; i < count; ++i) {
+            if (throwAt < 0 || i == throwAt)
+                QCOMPARE(runs[size_t(i)].load(), 1);
+            else
+                QVERIFY(runs[size_t(i)].load() <= 1);  // after a failure, at most once
+        }
     }
 
     void malformedBodies_data()

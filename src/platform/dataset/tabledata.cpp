@@ -575,7 +575,7 @@ void TableData::truncateRows(int rowCount)
     m_rowCount = rowCount;
 }
 
-bool TableData::appendRowsOf(TableData &other)
+bool TableData::appendRowsOf(TableData &other, const ColumnRunner &runColumns)
 {
     if (&other == this || other.m_fields != m_fields)
         return false;
@@ -586,8 +586,14 @@ bool TableData::appendRowsOf(TableData &other)
     for (size_t c = 0; c < m_columns.size(); ++c)
         if (!m_columns[c].textsFitWith(other.m_columns[c]))
             throw std::length_error("text column larger than 4 GiB");
-    for (size_t c = 0; c < m_columns.size(); ++c)
-        m_columns[c].appendFrom(other.m_columns[c], m_rowCount, other.m_rowCount);
+    auto copyColumn = [this, &other](int c) {
+        m_columns[size_t(c)].appendFrom(other.m_columns[size_t(c)], m_rowCount, other.m_rowCount);
+    };
+    if (runColumns)
+        runColumns(int(m_columns.size()), copyColumn);
+    else
+        for (int c = 0; c < int(m_columns.size()); ++c)
+            copyColumn(c);
     m_rowCount += other.m_rowCount;
     other.m_rowCount = 0;
     return true;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,7 +60,14 @@ public:
     // columns and no rows. False, changing nothing, when the columns differ
     // or `other` is this table; std::length_error, changing nothing, when
     // the rows or a column's texts would exceed their limits.
-    bool appendRowsOf(TableData &other);
+    //
+    // `runColumns`, when given, runs the copies: it gets the column count and
+    // the copy of one column, calls that once for every column index, and
+    // returns when all have run (or throws what one of them threw). It may
+    // spread the calls over threads: a copy touches its own column of both
+    // tables and nothing else. Without it the columns are copied in turn.
+    using ColumnRunner = std::function<void(int columns, const std::function<void(int column)> &copyColumn)>;
+    bool appendRowsOf(TableData &other, const ColumnRunner &runColumns = {});
     int rowCount() const { return m_rowCount; }
     void removeRow(int row);
     void clearRows();
