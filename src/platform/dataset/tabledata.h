@@ -66,6 +66,8 @@ public:
     // returns when all have run (or throws what one of them threw). It may
     // spread the calls over threads: a copy touches its own column of both
     // tables and nothing else. Without it the columns are copied in turn.
+    // A copy that throws (only when memory runs out) leaves both tables
+    // partly joined, fit only to be dropped.
     using ColumnRunner = std::function<void(int columns, const std::function<void(int column)> &copyColumn)>;
     bool appendRowsOf(TableData &other, const ColumnRunner &runColumns = {});
     int rowCount() const { return m_rowCount; }

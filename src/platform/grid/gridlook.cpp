@@ -48,7 +48,6 @@ QColor GridLook::cellForeground(bool selected, bool odd) const
     return QPalette().color(QPalette::Text);
 }
 
-
 QColor GridLook::headerBackground() const
 {
     if (styles.header && styles.header->background.isValid())
