@@ -902,21 +902,81 @@ bool Decoder::column(FieldDef &out, int depth)
 
 std::atomic<int> g_splitRowArrays{0};
 
-// A task for a thread of the global pool. Its hand-over is marked for
-// ThreadSanitizer (platform/os/threadhandover.h): run() takes it over before
-// it reads anything the starting thread wrote.
-class PoolTask : public QRunnable
+// Work handed to a thread of the global pool that the handing thread can
+// still take back: until a pool thread begins it, takeBack() makes sure it
+// never runs; once it has begun, finish() waits for its end. Nothing ever
+// waits for a run that has not begun. The hand-over is marked for
+// ThreadSanitizer (platform/os/threadhandover.h).
+class PoolRun
 {
 public:
-    explicit PoolTask(std::function<void()> work) : m_work(std::move(work)) { ZELVORI_HANDED_OVER(this); }
-    void run() override
+    // Begun at once on a free pool thread; nullptr when none is free.
+    static std::shared_ptr<PoolRun> tryStart(std::function<void()> work)
     {
-        ZELVORI_TAKEN_OVER(this);
-        m_work();
+        auto run = std::shared_ptr<PoolRun>(new PoolRun(std::move(work)));
+        auto task = std::make_unique<Task>(run);
+        if (!QThreadPool::globalInstance()->tryStart(task.get()))
+            return nullptr;
+        task.release();  // the pool deletes it after its run
+        return run;
+    }
+
+    // Queued until a pool thread is free.
+    static std::shared_ptr<PoolRun> queue(std::function<void()> work)
+    {
+        auto run = std::shared_ptr<PoolRun>(new PoolRun(std::move(work)));
+        QThreadPool::globalInstance()->start(new Task(run));
+        return run;
+    }
+
+    // True when the run had not begun: now it never will.
+    bool takeBack()
+    {
+        int pending = Pending;
+        return m_state.compare_exchange_strong(pending, TakenBack) || pending == TakenBack;
+    }
+
+    // Takes back a run that has not begun and waits for one that has; true
+    // when it ran.
+    bool finish()
+    {
+        if (takeBack())
+            return false;
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_state == Done; });
+        return true;
     }
 
 private:
+    enum State { Pending, Running, Done, TakenBack };
+
+    // The pool's side: takes the hand-over, then claims the run.
+    class Task : public QRunnable
+    {
+    public:
+        explicit Task(std::shared_ptr<PoolRun> run) : m_run(std::move(run)) { ZELVORI_HANDED_OVER(this); }
+        void run() override
+        {
+            ZELVORI_TAKEN_OVER(this);
+            int pending = Pending;
+            if (!m_run->m_state.compare_exchange_strong(pending, Running))
+                return;  // taken back before it began
+            m_run->m_work();
+            const std::lock_guard lock(m_run->m_mutex);
+            m_run->m_state = Done;
+            m_run->m_done.notify_all();
+        }
+
+    private:
+        std::shared_ptr<PoolRun> m_run;
+    };
+
+    explicit PoolRun(std::function<void()> work) : m_work(std::move(work)) {}
+
     std::function<void()> m_work;
+    std::atomic<int> m_state{Pending};
+    std::mutex m_mutex;
+    std::condition_variable m_done;
 };
 
 // The second half of a large rows array, read into a table of its own on a
@@ -952,35 +1012,25 @@ public:
             return nullptr;
         const char *const joint = rest.data() + found + 2;
         auto shared = std::make_shared<Shared>(fields);
-        auto half = std::unique_ptr<SecondHalf>(new SecondHalf(shared, joint));
-        auto task = std::make_unique<PoolTask>([shared, begin, end, joint, depth] {
-            int pending = Pending;
-            if (!shared->state.compare_exchange_strong(pending, Running))
-                return;  // dropped before it began
+        auto run = PoolRun::tryStart([shared, begin, end, joint, depth] {
             Decoder d(begin, end, joint - 1, &shared->cancel);
-            bool ok = false;
             try {
-                ok = d.readRows(shared->table, depth, nullptr);
+                shared->ok = d.readRows(shared->table, depth, nullptr);
             } catch (...) {
                 // A table beyond its limits: the decoder, reading on by
                 // itself, meets the same and throws it to its caller.
             }
-            const std::lock_guard lock(shared->mutex);
-            shared->ok = ok;
             shared->rowsEnd = d.position();
-            shared->state = Done;
-            shared->done.notify_all();
         });
-        if (!QThreadPool::globalInstance()->tryStart(task.get()))
+        if (!run)
             return nullptr;
-        task.release();  // the pool deletes it after its run
-        return half;
+        return std::unique_ptr<SecondHalf>(new SecondHalf(std::move(shared), std::move(run), joint));
     }
 
     ~SecondHalf()
     {
         drop();
-        finish();
+        m_run->finish();
     }
 
     // Not to be joined: a half that has not begun never will, one that is
@@ -988,7 +1038,7 @@ public:
     void drop()
     {
         m_shared->cancel = true;
-        neverBegin();
+        m_run->takeBack();
     }
 
     // Where the half's first row begins.
@@ -1000,7 +1050,7 @@ public:
     // did not run or failed.
     const char *join(TableData &table, int rows)
     {
-        if (!finish() || !m_shared->ok)
+        if (!m_run->finish() || !m_shared->ok)
             return nullptr;
         // Beyond what one pass could hold, one pass must say so.
         if (qint64(rows) + m_shared->table.rowCount() > kMostRows)
@@ -1016,39 +1066,23 @@ public:
     }
 
 private:
-    enum State { Pending, Running, Done, Dropped };
+    // What the half's run and the decoder share; the run's results are read
+    // only after PoolRun::finish().
     struct Shared {
         explicit Shared(const QList<FieldDef> &fields) : table(fields) {}
-        std::atomic<int> state{Pending};
         std::atomic<bool> cancel{false};
-        std::mutex mutex;
-        std::condition_variable done;
         TableData table;
         bool ok = false;
         const char *rowsEnd = nullptr;
     };
 
-    SecondHalf(std::shared_ptr<Shared> shared, const char *joint) : m_shared(std::move(shared)), m_joint(joint) {}
-
-    // Marks a half that has not begun as never to begin; true unless it
-    // had begun (it then runs to its end).
-    bool neverBegin()
+    SecondHalf(std::shared_ptr<Shared> shared, std::shared_ptr<PoolRun> run, const char *joint)
+        : m_shared(std::move(shared)), m_run(std::move(run)), m_joint(joint)
     {
-        int pending = Pending;
-        return m_shared->state.compare_exchange_strong(pending, Dropped) || pending == Dropped;
-    }
-
-    // Waits for a half that began; drops one that did not. True when it ran.
-    bool finish()
-    {
-        if (neverBegin())
-            return false;
-        std::unique_lock lock(m_shared->mutex);
-        m_shared->done.wait(lock, [this] { return m_shared->state == Done; });
-        return true;
     }
 
     std::shared_ptr<Shared> m_shared;
+    std::shared_ptr<PoolRun> m_run;
     const char *const m_joint;
 };
 
@@ -1419,12 +1453,6 @@ int splitRowArrays()
 
 void runOnTwoThreads(int count, const std::function<void(int)> &task)
 {
-    enum { Pending, Running, Done, Dropped };
-    struct Helper {
-        std::atomic<int> state{Pending};
-        std::mutex mutex;
-        std::condition_variable done;
-    };
     std::atomic<int> next{0};
     std::exception_ptr failure;
     std::mutex failureMutex;
@@ -1439,24 +1467,11 @@ void runOnTwoThreads(int count, const std::function<void(int)> &task)
                 failure = std::current_exception();
         }
     };
-    auto helper = std::make_shared<Helper>();
-    // The pool task touches this frame only after claiming its run, and a
-    // claimed run is waited for below; an unclaimed one never touches it.
-    QThreadPool::globalInstance()->start(new PoolTask([helper, &runTheRest] {
-        int pending = Pending;
-        if (!helper->state.compare_exchange_strong(pending, Running))
-            return;
-        runTheRest();
-        const std::lock_guard lock(helper->mutex);
-        helper->state = Done;
-        helper->done.notify_all();
-    }));
+    // The helper touches this frame only once it has begun, and a begun run
+    // is waited for; one that has not begun by then never will.
+    const std::shared_ptr<PoolRun> helper = PoolRun::queue(runTheRest);
     runTheRest();
-    int pending = Pending;
-    if (!helper->state.compare_exchange_strong(pending, Dropped)) {
-        std::unique_lock lock(helper->mutex);
-        helper->done.wait(lock, [&] { return helper->state == Done; });
-    }
+    helper->finish();
     if (failure)
         std::rethrow_exception(failure);
 }
