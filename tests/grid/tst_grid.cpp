@@ -118,6 +118,7 @@ private slots:
     void pictureIndex();
     void pictureAndCheckBoxCellsPaint();
     void ownerDrawnCellGetsItsState();
+    void everyOwnerDrawnCellStartsFromTheSamePainterState();
     void singleLineTextLooksAsDrawText_data();
     void singleLineTextLooksAsDrawText();
     void textFontsFollowTheSetFonts_data();
@@ -313,6 +314,61 @@ void TestGrid::ownerDrawnCellGetsItsState()
     QVERIFY(seen.at(1).text.contains(u"Kampanyalı Fiyat: 8.50\r\n"_s));
     // The owner's text is what export and search see.
     QCOMPARE(grid.gridModel()->cellText(1, 1), seen.at(1).text);
+}
+
+// Cells are painted without saving the painter's state for each: what a
+// text, picture or focused cell changes must not reach the next cell, and
+// what an owner-drawn cell changes must not leave it.
+void TestGrid::everyOwnerDrawnCellStartsFromTheSamePainterState()
+{
+    MemTable table;
+    table.assign(gridfixture::stockData(6));
+    DataGrid grid;
+    struct State {
+        QPen pen;
+        Qt::BrushStyle brush;
+        QFont font;
+        QPainter::RenderHints hints;
+        bool operator==(const State &) const = default;
+    };
+    QList<State> seen;
+    auto owner = [&seen](QPainter &p, const GridCellPaint &c) {
+        seen.append({p.pen(), p.brush().style(), p.font(), p.renderHints()});
+        // Everything an owner may change, left changed.
+        p.setPen(QPen(Qt::red, 3, Qt::DashLine));
+        p.setBrush(Qt::green);
+        QFont bold = p.font();
+        bold.setBold(true);
+        p.setFont(bold);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawRect(c.rect.adjusted(2, 2, -2, -2));
+    };
+    grid.setColumns({GridColumn::textColumn(u"BARKOD"_s).setWidth(90),
+                     GridColumn::ownerDrawnColumn(u"Bir"_s, u"Bir"_s, owner, gridfixture::priceText).setWidth(60),
+                     GridColumn::pictureColumn(u"DURUM"_s, u"Durum"_s, {{1, 0, u"Var"_s}, {0, 1, u"Yok"_s}},
+                                               gridfixture::statePictures(40))
+                         .setWidth(30),
+                     GridColumn::checkBoxColumn(u"SEC"_s, u"Seç"_s).setWidth(40),
+                     GridColumn::ownerDrawnColumn(u"Iki"_s, u"İki"_s, owner, gridfixture::priceText).setWidth(60)});
+    grid.bind(&table);
+    grid.resize(600, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.activateWindow();
+    grid.view()->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    grid.setFocusedRow(2);
+    QVERIFY(grid.isFocusRectVisible());
+    seen.clear();
+    grid.view()->viewport()->repaint();
+    QCOMPARE(seen.size(), 12); // two owner-drawn cells in each of six rows
+    const State first = seen.constFirst();
+    QCOMPARE(first.font, grid.look().cellFont());
+    QCOMPARE(first.brush, Qt::NoBrush);
+    QVERIFY(!first.hints.testFlag(QPainter::SmoothPixmapTransform));
+    QVERIFY(!first.hints.testFlag(QPainter::Antialiasing));
+    for (qsizetype i = 1; i < seen.size(); ++i)
+        QVERIFY2(seen.at(i) == first, qPrintable(u"cell %1"_s.arg(i)));
 }
 
 void TestGrid::singleLineTextLooksAsDrawText_data()

@@ -12,19 +12,41 @@
 #include "platform/grid/gridscrollbar.h"
 #include "platform/grid/groupbybox.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 static_assert(GridModel::RawRole == MemTableModel::RawValueRole);
+
+// The view's style: the application's, except that the row panel QTableView
+// asks the style to draw under every cell is left out. The delegate fills
+// each cell's whole rectangle with the row's colour (selection included), so
+// the panel was never seen, and the style worked out its colours once per
+// cell for it.
+class GridViewStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_PanelItemViewRow)
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
 
 // The table view inside a DataGrid: hands typed keys to the grid's
 // incremental search first, and fills only the viewport area that no cell
@@ -38,6 +60,11 @@ public:
         // viewport's own fill nor the widgets behind it are painted first.
         viewport()->setAutoFillBackground(false);
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+        if (QStyle *base = QStyleFactory::create(QApplication::style()->name())) {
+            auto *style = new GridViewStyle(base); // owns base
+            style->setParent(this);
+            setStyle(style);
+        }
     }
 
 protected:

@@ -40,7 +40,11 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const 
     const QColor fg = m_look->cellForeground(selected, odd);
     const QRect rect = option.rect;
 
-    p->save();
+    // No save() and restore() per cell (a copy of the painter's whole state,
+    // a good part of a cell's cost): the built-in kinds put back the pen,
+    // brush and hints they change and leave the cells' font set, and only
+    // owner-drawn cells, which may change anything, get a saved state.
+    const QPen entryPen = p->pen();
     p->fillRect(rect, bg);
     p->setFont(m_look->cellFont());
 
@@ -59,8 +63,10 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const 
             if (size.width() > rect.width() - 2 || size.height() > rect.height() - 2)
                 size.scale(rect.size() - QSize(2, 2), Qt::KeepAspectRatio);
             const QRect target = QStyle::alignedRect(Qt::LeftToRight, align, size, rect);
+            const bool smooth = p->testRenderHint(QPainter::SmoothPixmapTransform);
             p->setRenderHint(QPainter::SmoothPixmapTransform);
             p->drawPixmap(target, pm);
+            p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         }
         break;
     }
@@ -74,7 +80,9 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const 
         if (col.painter) {
             GridCellPaint cell{GridCell(m_model, sourceRow, viewRow), rect, selected, odd,
                                bool(option.state & QStyle::State_HasFocus), bg, fg, m_look->cellFont()};
+            p->save();
             col.painter(*p, cell);
+            p->restore();
         } else {
             paintText(p, rect, index.data(Qt::DisplayRole).toString(), align, true, fg);
         }
@@ -83,12 +91,13 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const 
 
     paintGridLines(p, rect);
     if (m_look->focusRect && (option.state & QStyle::State_HasFocus)) {
-        QPen pen(fg, 1, Qt::DotLine);
-        p->setPen(pen);
+        const QBrush entryBrush = p->brush();
+        p->setPen(QPen(fg, 1, Qt::DotLine));
         p->setBrush(Qt::NoBrush);
         p->drawRect(rect.adjusted(1, 1, -2, -2));
+        p->setBrush(entryBrush);
     }
-    p->restore();
+    p->setPen(entryPen);
 }
 
 void GridDelegate::paintText(QPainter *p, const QRect &rect, const QString &text, Qt::Alignment align,

@@ -39,11 +39,12 @@ void GridHeader::setHeight(int height)
     updateGeometry();
 }
 
+// The height is set, not measured: QHeaderView's own hint measures the
+// captions of up to 200 sections after every model reset, which was a third
+// of binding a table to the grid.
 QSize GridHeader::sizeHint() const
 {
-    QSize s = QHeaderView::sizeHint();
-    s.setHeight(m_height);
-    return s;
+    return QSize(length(), m_height);
 }
 
 bool GridHeader::hasFilterButton(int logicalIndex) const
