@@ -24,6 +24,7 @@
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <memory>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +120,7 @@ private slots:
     void pictureAndCheckBoxCellsPaint();
     void ownerDrawnCellGetsItsState();
     void everyOwnerDrawnCellStartsFromTheSamePainterState();
+    void gridUnderAStyleSheet();
     void singleLineTextLooksAsDrawText_data();
     void singleLineTextLooksAsDrawText();
     void textFontsFollowTheSetFonts_data();
@@ -369,6 +371,42 @@ void TestGrid::everyOwnerDrawnCellStartsFromTheSamePainterState()
     QVERIFY(!first.hints.testFlag(QPainter::Antialiasing));
     for (qsizetype i = 1; i < seen.size(); ++i)
         QVERIFY2(seen.at(i) == first, qPrintable(u"cell %1"_s.arg(i)));
+}
+
+// The program's tab control has a style sheet, so the grids on its pages
+// get Qt's style-sheet style wrapped around the view's own style: the rows
+// must still show their colours (the row panel is left out below the sheet
+// too), and the grid must go away cleanly with its parent.
+void TestGrid::gridUnderAStyleSheet()
+{
+    MemTable table;
+    table.assign(gridfixture::stockData(6));
+    auto page = std::make_unique<QWidget>();
+    page->setStyleSheet(u"QTabBar::tab { min-width: 120px; color: #FFFFFF; } QTabWidget::pane { border-top: 3px solid #D64541; }"_s);
+    auto *grid = new DataGrid(page.get());
+    GridStyles styles;
+    styles.evenRow = sharedstyles::lightGrey();
+    styles.oddRow = sharedstyles::white();
+    styles.selection = sharedstyles::paleBlue();
+    grid->setStyles(styles);
+    grid->setRowHeight(30);
+    grid->setColumns({GridColumn::textColumn(u"MARKA"_s).setWidth(300)});
+    grid->bind(&table);
+    page->resize(400, 300);
+    grid->resize(400, 300);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    // The premise: the view's style is the style sheet's, over the grid's own.
+    QVERIFY(grid->view()->style()->inherits("QStyleSheetStyle"));
+    grid->setFocusedRow(1);
+    QWidget *viewport = grid->view()->viewport();
+    const QImage shown = viewport->grab().toImage();
+    const int x = 280; // right of every brand name, inside the column
+    QCOMPARE(shown.pixelColor(x, 15), sharedstyles::lightGrey().background);
+    QCOMPARE(shown.pixelColor(x, 45), sharedstyles::paleBlue().background);
+    QCOMPARE(shown.pixelColor(x, 75), sharedstyles::lightGrey().background);
+    QCOMPARE(shown.pixelColor(x, 105), QColor(Qt::white));
+    page.reset();
 }
 
 void TestGrid::singleLineTextLooksAsDrawText_data()
