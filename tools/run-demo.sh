@@ -63,8 +63,19 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   echo "run-demo: no display; run it under a display, e.g. xvfb-run -a ./dev run" >&2
 fi
 
+# The program's users work under a Turkish locale, which gives its grids and
+# totals their number and date formats ("1.234,50", "27.05.2026"). A machine
+# with no language of its own (C or POSIX, as a fresh server image has) shows
+# the demo that way; a language the user has set is kept.
+CLIENT_LANG="${LANG:-}"
+if [ -z "${LC_ALL:-}" ]; then
+  case "$CLIENT_LANG" in
+    "" | C | C.* | POSIX) CLIENT_LANG=tr_TR.UTF-8 ;;
+  esac
+fi
+
 set +e
-"$CLIENT"
+LANG="$CLIENT_LANG" "$CLIENT"
 RC=$?
 set -e
 exit "$RC"
