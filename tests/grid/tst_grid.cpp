@@ -121,6 +121,8 @@ private slots:
     void ownerDrawnCellGetsItsState();
     void everyOwnerDrawnCellStartsFromTheSamePainterState();
     void gridUnderAStyleSheet();
+    void rowBandsAndCellFills_data();
+    void rowBandsAndCellFills();
     void singleLineTextLooksAsDrawText_data();
     void singleLineTextLooksAsDrawText();
     void textFontsFollowTheSetFonts_data();
@@ -407,6 +409,105 @@ void TestGrid::gridUnderAStyleSheet()
     QCOMPARE(shown.pixelColor(x, 75), sharedstyles::lightGrey().background);
     QCOMPARE(shown.pixelColor(x, 105), QColor(Qt::white));
     page.reset();
+}
+
+void TestGrid::rowBandsAndCellFills_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("a selected row") << u"rows"_s;
+    QTest::newRow("one selected cell") << u"cells"_s;
+    QTest::newRow("grouped") << u"grouped"_s;
+}
+
+// The view fills each data row's band once and the cells of that colour do
+// not fill again: every cell must still show its own background (a selected
+// cell in a row that is not selected included), a paint of a strip must
+// leave the same pixels as a whole paint, and the delegate used outside the
+// view's paint must fill its cells itself.
+void TestGrid::rowBandsAndCellFills()
+{
+    QFETCH(QString, setup);
+    const QColor even(0xEE, 0xEE, 0xEE), odd(0xDD, 0xFF, 0xDD), chosen(0x33, 0x66, 0x99);
+    MemTable table;
+    table.assign(gridfixture::stockData(8));
+    DataGrid grid;
+    GridStyles styles;
+    styles.evenRow = GridStyle::fill(even);
+    styles.oddRow = GridStyle::fill(odd);
+    styles.selection = GridStyle::fill(chosen);
+    grid.setStyles(styles);
+    grid.setColumns({GridColumn::textColumn(u"BARKOD"_s).setWidth(120), GridColumn::textColumn(u"MARKA"_s).setWidth(140),
+                     GridColumn::pictureColumn(u"DURUM"_s, u"Durum"_s, {{1, 0, u"Var"_s}, {0, 1, u"Yok"_s}},
+                                               gridfixture::statePictures(20))
+                         .setWidth(40)});
+    grid.setRowHeight(30);
+    grid.bind(&table);
+    grid.resize(500, 400);
+    QTableView *view = grid.view();
+    if (setup == u"grouped")
+        grid.groupBy(u"MARKA"_s);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const int barkod = grid.columnIndex(u"BARKOD"_s), marka = grid.columnIndex(u"MARKA"_s);
+    QModelIndex picked;
+    if (setup == u"cells") {
+        grid.setRowSelect(false);
+        picked = view->model()->index(3, marka);
+        view->selectionModel()->select(picked, QItemSelectionModel::ClearAndSelect);
+    } else {
+        grid.setFocusedRow(grid.sourceRowAt(2));
+        picked = view->currentIndex();
+    }
+    QVERIFY(picked.isValid());
+
+    QWidget *viewport = view->viewport();
+    const QImage whole = viewport->grab().toImage();
+    const GridModel *model = grid.gridModel();
+    int checked = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->rowKind(row) != GridModel::RowKind::Data)
+            continue;
+        for (const int column : {barkod, marka}) {
+            const QModelIndex index = model->index(row, column);
+            const bool selected = view->selectionModel()->isSelected(index);
+            const QColor expected = selected ? chosen : (row % 2 == 1 ? odd : even);
+            // Bottom right of the cell, left of its grid line: never text.
+            const QPoint spot = view->visualRect(index).bottomRight() - QPoint(3, 3);
+            if (!viewport->rect().contains(spot))
+                continue;
+            QCOMPARE(whole.pixelColor(spot), expected);
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 8);
+    QVERIFY(view->selectionModel()->isSelected(picked));
+
+    // The delegate outside a paint of the view (here right after one): no
+    // band is left standing.
+    int dataRow = 0;
+    while (model->rowKind(dataRow) != GridModel::RowKind::Data)
+        ++dataRow;
+    QImage alone(120, 30, QImage::Format_ARGB32_Premultiplied);
+    const QColor sentinel(0xFF, 0x00, 0xFF);
+    alone.fill(sentinel);
+    {
+        QPainter p(&alone);
+        QStyleOptionViewItem option;
+        option.rect = alone.rect();
+        option.state = QStyle::State_Enabled;
+        view->itemDelegate()->paint(&p, option, model->index(dataRow, barkod));
+    }
+    QCOMPARE(alone.pixelColor(alone.width() - 4, alone.height() - 4), dataRow % 2 == 1 ? odd : even);
+
+    // A strip across the border of two rows, painted alone over the whole.
+    const QRect first = view->visualRect(picked);
+    const QRect strip(0, first.center().y(), viewport->width(), first.height());
+    QImage part = whole.copy();
+    {
+        QPainter p(&part);
+        viewport->render(&p, strip.topLeft(), QRegion(strip));
+    }
+    QCOMPARE(part, whole);
 }
 
 void TestGrid::singleLineTextLooksAsDrawText_data()

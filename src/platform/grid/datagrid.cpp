@@ -85,7 +85,9 @@ protected:
             for (const QRect &r : empty)
                 p.fillRect(r, background);
         }
+        paintRowBands(event->region(), cells);
         QTableView::paintEvent(event);
+        m_grid->m_delegate->setRowBands(0, {});
     }
 
     // Typing is the grid's incremental search (or nothing when it is off),
@@ -123,6 +125,41 @@ protected:
     }
 
 private:
+    // Fills the band of every data row in the paint's region in the row's
+    // background colour, and tells the delegate so. The cells of a row share
+    // one background (the row's selection and parity decide it), so a band
+    // is one fill where the cells were one fill each: 60-pixel rows cut
+    // into 15 cells made the fills a large share of a paint's calls.
+    void paintRowBands(const QRegion &region, const QRect &cells)
+    {
+        const QRect bounds = region.boundingRect() & cells;
+        if (bounds.isEmpty())
+            return;
+        const int first = rowAt(bounds.top());
+        int last = rowAt(bounds.bottom());
+        if (first < 0)
+            return;
+        if (last < 0)
+            last = model()->rowCount() - 1;
+        const GridModel *grid = m_grid->gridModel();
+        const GridLook &look = m_grid->look();
+        const QItemSelectionModel *selection = selectionModel();
+        QList<QColor> colours;
+        colours.reserve(last - first + 1);
+        QPainter p(viewport());
+        for (int row = first; row <= last; ++row) {
+            if (grid->rowKind(row) != GridModel::RowKind::Data) {
+                colours.append(QColor());
+                continue;
+            }
+            const bool selected = selection && selection->isRowSelected(row, rootIndex());
+            const QColor colour = look.cellBackground(selected, row % 2 == 1);
+            p.fillRect(QRect(cells.left(), rowViewportPosition(row), cells.width(), rowHeight(row)), colour);
+            colours.append(colour);
+        }
+        m_grid->m_delegate->setRowBands(first, std::move(colours));
+    }
+
     DataGrid *m_grid;
 };
 

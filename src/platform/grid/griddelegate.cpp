@@ -45,7 +45,8 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const 
     // brush and hints they change and leave the cells' font set, and only
     // owner-drawn cells, which may change anything, get a saved state.
     const QPen entryPen = p->pen();
-    p->fillRect(rect, bg);
+    if (!rowBandIs(viewRow, bg))
+        p->fillRect(rect, bg);
     p->setFont(m_look->cellFont());
 
     const Qt::Alignment align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());

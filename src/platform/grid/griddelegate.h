@@ -25,6 +25,17 @@ public:
     // Forgets decoded pictures (after the table was replaced).
     void clearImageCache() { m_images.clear(); }
 
+    // The view fills each data row's band in its background colour before
+    // its cells paint (one fill per row instead of one per cell); a cell
+    // whose background is its row's band colour then leaves it as it is.
+    // `colours` holds the band colour of each row from `firstRow` on, an
+    // invalid colour for a row without a band. An empty list: no bands.
+    void setRowBands(int firstRow, QList<QColor> colours)
+    {
+        m_bandFirstRow = firstRow;
+        m_bandColours = std::move(colours);
+    }
+
 private:
     void paintGroupHeader(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintGroupFooter(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const;
@@ -35,8 +46,16 @@ private:
     void paintCheckBox(QPainter *p, const QStyleOptionViewItem &option, const QRect &rect, Qt::Alignment align,
                        bool checked) const;
 
+    bool rowBandIs(int viewRow, const QColor &colour) const
+    {
+        const qsizetype i = qsizetype(viewRow) - m_bandFirstRow;
+        return i >= 0 && i < m_bandColours.size() && m_bandColours.at(i) == colour;
+    }
+
     const GridModel *m_model;
     const GridLook *m_look;
+    int m_bandFirstRow = 0;
+    QList<QColor> m_bandColours;
     mutable QCache<quint64, QPixmap> m_images;
     // The style's check box drawn once per look (checked, unchecked) and then
     // copied into each cell: the style's own drawing costs far more than a blit.
