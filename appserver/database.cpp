@@ -184,6 +184,11 @@ void Database::bindMachine(const QString &machineId, const QString &userName)
     tx.commit();
 }
 
+int Database::extendLedger(int carino, int lines, const SeedOptions &options)
+{
+    return ::extendLedger(connection(), carino, lines, options);
+}
+
 QVariant bindable(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString && value.toString().isNull())

@@ -53,6 +53,9 @@ public:
     // Binds a machine identifier to the user with this sign-in name;
     // throws when there is no such user.
     void bindMachine(const QString &machineId, const QString &userName);
+    // Gives account `carino` at least `lines` statement lines (a long history
+    // for benchmarks); returns how many were added.
+    int extendLedger(int carino, int lines, const SeedOptions &options);
 
 private:
     DatabaseConfig m_config;

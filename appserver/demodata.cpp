@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -391,6 +392,60 @@ private:
 };
 
 } // namespace
+
+int extendLedger(const QSqlDatabase &db, int carino, int lines, const SeedOptions &options)
+{
+    const int have = scalarSql(db, QStringLiteral("SELECT COUNT(*) FROM ekstre WHERE carino = ?"), {carino}).toInt();
+    const int missing = lines - have;
+    if (missing <= 0)
+        return 0;
+    const int firstNo = scalarSql(db, QStringLiteral("SELECT COALESCE(MAX(satirno), 0) + 1 FROM ekstre")).toInt();
+    const QVariant earliest = scalarSql(db, QStringLiteral("SELECT MIN(tarih) FROM ekstre WHERE carino = ?"), {carino});
+    const double end = earliest.isValid() && !earliest.isNull() ? std::floor(earliest.toDouble())
+                                                                 : double(dayNumberFromDate(options.today));
+    // About eight movements a working day, back from the earliest line.
+    const double days = std::max(1.0, std::ceil(missing / 8.0));
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral("INSERT INTO ekstre (satirno, carino, tarih, turadi, evrak, borc, alacak, kur, "
+                                       "idno, aciklama, vade) VALUES (?,?,?,?,?,?,?,?,?,?,?)")))
+        throw DatabaseError(QStringLiteral("cannot prepare the ledger insert"));
+    static const QStringList notes = {QStringLiteral("Sipariş sevkiyatı"), QStringLiteral("Havale tahsilatı"),
+                                      QStringLiteral("Sanal POS ödemesi"), QStringLiteral("Çek tahsilatı"),
+                                      QStringLiteral("Fazla ödeme iadesi")};
+    DemoRandom rng(options.seed ^ (quint64(carino) << 32) ^ quint64(lines));
+    Transaction tx(db);
+    for (int i = 0; i < missing; ++i) {
+        const double day = end - days + std::floor(i / 8.0) + (8 * 60 + rng.range(0, 9 * 60)) / 1440.0;
+        const int kind = rng.range(0, 9);  // 6 invoices, 3 collections, 1 payment in 10
+        const double amount = double(rng.range(5000, 2500000)) / 100.0;
+        QString turadi, evrak, note;
+        double borc = 0, alacak = 0;
+        if (kind < 6) {
+            turadi = QStringLiteral("Satış Faturası");
+            evrak = QStringLiteral("ZLV%1").arg(firstNo + i, 13, 10, QLatin1Char('0'));
+            note = notes.at(0);
+            borc = amount;
+        } else if (kind < 9) {
+            turadi = QStringLiteral("Tahsilat");
+            evrak = QStringLiteral("THS%1").arg(firstNo + i);
+            note = notes.at(rng.range(1, 3));
+            alacak = amount * 1.5;
+        } else {
+            turadi = QStringLiteral("Tediye");
+            evrak = QStringLiteral("TDY%1").arg(firstNo + i);
+            note = notes.at(4);
+            borc = amount / 10.0;
+        }
+        const QVariantList values = {firstNo + i, carino, day, turadi, evrak, borc, alacak, QStringLiteral("TL"), 0,
+                                     note, std::floor(day) + 30};
+        for (int v = 0; v < values.size(); ++v)
+            insert.bindValue(v, values.at(v));
+        if (!insert.exec())
+            throw DatabaseError(QStringLiteral("ledger: %1").arg(insert.lastError().text()));
+    }
+    tx.commit();
+    return missing;
+}
 
 void generateDemoData(const QSqlDatabase &db, const SeedOptions &options, bool postgres)
 {

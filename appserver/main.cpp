@@ -22,6 +22,7 @@ void onSignal(int) { g_stop = true; }
 const char kUsage[] =
     "usage: zelvori-appserver [--port N] [--host ADDRESS] [--database PATH|postgresql://user:pass@host:port/db]\n"
     "                         [--seed-items N] [--search-limit N] [--bind-machine ID USER]... [--bind-local USER]\n"
+    "                         [--ledger-lines CARINO N]\n"
     "                         [--help]\n"
     "\n"
     "  --port N             listen on port N (default 9090; 0 picks a free port, printed on stdout)\n"
@@ -31,6 +32,7 @@ const char kUsage[] =
     "  --search-limit N     a stock search answers with at most N rows (default 10000)\n"
     "  --bind-machine ID U  binds machine identifier ID to user U (repeatable)\n"
     "  --bind-local U       binds this computer's own machine identifier to user U\n"
+    "  --ledger-lines C N   account C gets at least N statement lines, older ones added (a long history)\n"
     "\n"
     "Demo users (password 1234): DEMO BAYI3 BAYI4 TEMSILCI1 TEMSILCI2 PASIF ESKI\n";
 
@@ -54,6 +56,7 @@ int main(int argc, char **argv)
     SeedOptions seed;
     QList<std::pair<QString, QString>> bindings;
     QStringList localUsers;
+    int ledgerAccount = 0, ledgerLines = 0;
 
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -86,6 +89,13 @@ int main(int argc, char **argv)
             i += 2;
         } else if (a == u"--bind-local" && value()) {
             localUsers << args.at(++i);
+        } else if (a == u"--ledger-lines" && value(2)) {
+            bool accountOk = false, linesOk = false;
+            ledgerAccount = args.at(i + 1).toInt(&accountOk);
+            ledgerLines = args.at(i + 2).toInt(&linesOk);
+            i += 2;
+            if (!accountOk || !linesOk || ledgerLines < 0)
+                return fail(QStringLiteral("bad ledger account or line count: %1 %2").arg(args.at(i - 1), args.at(i)));
         } else {
             std::fputs(kUsage, stderr);
             return fail(QStringLiteral("unknown or incomplete option: %1").arg(a));
@@ -98,6 +108,14 @@ int main(int argc, char **argv)
         if (db.prepare(seed)) {
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             std::fprintf(stderr, "zelvori-appserver: created the demo database with %d items in %.0f ms\n", seed.items, ms);
+        }
+        if (ledgerLines > 0) {
+            const auto l0 = std::chrono::steady_clock::now();
+            const int added = db.extendLedger(ledgerAccount, ledgerLines, seed);
+            if (added > 0)
+                std::fprintf(stderr, "zelvori-appserver: added %d statement lines to account %d in %.0f ms\n", added,
+                             ledgerAccount,
+                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - l0).count());
         }
         for (const QString &user : std::as_const(localUsers)) {
             const QString id = BilgisayarIdAl();

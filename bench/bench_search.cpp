@@ -17,7 +17,9 @@
 // The database is created once (seeding 100 000 items takes a while) and
 // reused by later runs. Prints FIGURE lines (bench/figure.h).
 #include "bench/figure.h"
+#include "bench/barecall.h"
 #include "bench/serverprocess.h"
+#include "bench/uiwatch.h"
 
 #include "catalogue/katalogbaglami.h"
 #include "catalogue/stoklistesiu.h"
@@ -30,8 +32,6 @@
 #include "wire/codec.h"
 #include "wire/marshal.h"
 
-#include <httplib.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,7 +41,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThreadPool>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,33 +52,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Records the time of the first paint of a widget after arm().
-class PaintWatcher : public QObject
-{
-public:
-    explicit PaintWatcher(QWidget *w) { w->installEventFilter(this); }
-    void arm() { m_armed = true; m_painted = false; }
-    bool painted() const { return m_painted; }
-    qint64 paintedAt() const { return m_at; }
-    QElapsedTimer *clock = nullptr;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (m_armed && e->type() == QEvent::Paint) {
-            m_armed = false;
-            m_painted = true;
-            m_at = clock->nsecsElapsed();
-        }
-        return false;
-    }
-
-private:
-    bool m_armed = false;
-    bool m_painted = false;
-    qint64 m_at = 0;
-};
 
 // A kB figure of /proc/self/status ("VmRSS", "VmHWM"); 0 when unreadable.
 long statusKb(const char *key)
@@ -166,33 +138,25 @@ SearchSizeFigures measureSearch(int port, int runs)
     QCoreApplication::processEvents();
 
     // The same request as the search sends.
-    const QByteArray body = wire::encodeRequest({wire::Value(QString()), wire::marshal(sbilgi)});
-    const std::string path = "/datasnap/rest/TServerMethods1/StokAraGetirZelvori";
-
-    httplib::Client http("127.0.0.1", port);
-    http.set_keep_alive(true);
-    http.set_tcp_nodelay(true);
-    http.set_read_timeout(120, 0);
+    bench::BareCall bareCall(port, u"StokAraGetirZelvori"_s,
+                             wire::encodeRequest({wire::Value(QString()), wire::marshal(sbilgi)}));
 
     QElapsedTimer clock;
     clock.start();
-    PaintWatcher paint(tab->cxGrid1->view()->viewport());
-    paint.clock = &clock;
+    bench::PaintWatcher paint(tab->cxGrid1->view()->viewport(), clock);
+    bench::StallMeter stall(clock);
 
     for (int run = 0; run <= runs; ++run) { // run 0 warms caches and is not counted
         // 1. The bare HTTP call.
-        qint64 t0 = clock.nsecsElapsed();
-        auto res = http.Post(path.c_str(), body.constData(), size_t(body.size()), "application/json; charset=utf-8");
-        const double bareMs = (clock.nsecsElapsed() - t0) / 1e6;
-        if (!res || res->status != 200) {
-            std::fprintf(stderr, "bench_search: bare call failed\n");
+        const double bareMs = bareCall.run();
+        if (bareMs < 0) {
             f.ok = false;
             return f;
         }
-        f.bytes = qint64(res->body.size());
+        f.bytes = bareCall.answerBytes();
 
         // 2. The call with decoding, on a worker thread as the search job runs it.
-        t0 = clock.nsecsElapsed();
+        qint64 t0 = clock.nsecsElapsed();
         auto job = std::async(std::launch::async, [&] {
             auto clone = bagc.CloneConnection();
             clone->Open();
@@ -206,15 +170,6 @@ SearchSizeFigures measureSearch(int port, int runs)
 
         // 3. Enter in the search box until the grid has painted the result,
         // with a 1 ms timer measuring how long the main thread is kept busy.
-        qint64 lastTick = 0, longest = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - lastTick);
-            lastTick = now;
-        });
         bool done = false, searched = true;
         auto conn = QObject::connect(tab, &TStokListesi::AramaBitti, [&](bool ok) {
             done = true;
@@ -222,14 +177,13 @@ SearchSizeFigures measureSearch(int port, int runs)
             paint.arm();
         });
         tab->araedit->setText(QString());
-        lastTick = clock.nsecsElapsed();
-        ticker.start();
+        stall.start();
         t0 = clock.nsecsElapsed();
         QMetaObject::invokeMethod(tab->araedit, "returnPressed");
         while (!(done && paint.painted()))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const double e2eMs = (paint.paintedAt() - t0) / 1e6;
-        ticker.stop();
+        stall.stop();
         QObject::disconnect(conn);
         f.rows = tab->cxGrid1->rowCount();
         if (!searched || !dialogs.messages().isEmpty()) {
@@ -254,7 +208,7 @@ SearchSizeFigures measureSearch(int port, int runs)
             f.bare.push_back(bareMs);
             f.decoded.push_back(decodedMs);
             f.endToEnd.push_back(e2eMs);
-            f.gaps.push_back(longest / 1e6);
+            f.gaps.push_back(stall.longestMs());
         }
     }
     return f;

@@ -208,6 +208,8 @@ run bench_transport
 run bench_grid
 # The first run seeds the 100 000-item catalogue (minutes); later runs reuse it.
 run bench_search --database "$SQLITE_DB"
+# A statement of 10 000 and 100 000 lines; each size's database is made once.
+run bench_history
 run bench_startup --database "$SQLITE_DB"
 if start_pg; then
   run bench_appserver --database "$SQLITE_DB" --postgres "$PG_URL"
