@@ -267,6 +267,26 @@ void TestDataset::cellsRoundTrip()
     QCOMPARE(t.value(1, 0).typeId(), value.typeId());
     QCOMPARE(t.stringValue(1, 0), text);
     QCOMPARE(t.doubleValue(1, 0), number);
+
+    // The same value written through an edit of a table's second row and
+    // posted reads back the same, and the row's other cell stays as it was.
+    TableData before({{u"A"_s, FieldType(type)}, {u"B"_s, FieldType::String}});
+    before.appendRow();
+    before.appendRow();
+    before.setString(1, 1, u"kalır"_s);
+    MemTable edited;
+    edited.assign(std::move(before));
+    edited.SetRecNo(2);
+    edited.Edit();
+    edited.FieldByName(u"A"_s).SetValue(input);
+    edited.Post();
+    const TableData &posted = edited.data();
+    QVERIFY(posted.isNull(0, 0));
+    QCOMPARE(posted.value(1, 0), value);
+    QCOMPARE(posted.value(1, 0).typeId(), value.typeId());
+    QCOMPARE(posted.stringValue(1, 0), text);
+    QCOMPARE(posted.doubleValue(1, 0), number);
+    QCOMPARE(posted.stringValue(1, 1), u"kalır"_s);
 }
 
 void TestDataset::nullsAndRange()

@@ -379,7 +379,7 @@ void MemTable::Post()
     if (m_state == State::Edit) {
         for (int c = 0; c < m_data.fieldCount(); ++c)
             if (m_dirty[size_t(c)])
-                m_data.setValue(m_row, c, m_buffer.value(0, c));
+                m_data.copyCell(m_row, c, m_buffer, 0);
         m_dirty.assign(m_dirty.size(), false);
         setState(State::Browse);
         const int row = m_row;
@@ -390,7 +390,7 @@ void MemTable::Post()
         m_data.appendRow();
         for (int c = 0; c < m_data.fieldCount(); ++c)
             if (m_dirty[size_t(c)])
-                m_data.setValue(row, c, m_buffer.value(0, c));
+                m_data.copyCell(row, c, m_buffer, 0);
         m_dirty.assign(m_dirty.size(), false);
         setState(State::Browse);
         changed([&] { emit rowsInserted(row, row); });
@@ -670,12 +670,16 @@ void Field::SetValue(const QVariant &value) const
 void Field::SetAsString(const QString &value) const
 {
     requireValid(*this);
-    const bool wasDirty = m_table->editing() && m_table->m_dirty[size_t(m_col)];
+    // Text that is no value of a numeric, date or boolean column is refused
+    // and the field keeps what it had; a text column takes any text, so
+    // what it had need not be kept aside.
+    const FieldType type = m_table->m_data.field(m_col).type;
+    const bool mayRefuse =
+        type != FieldType::String && type != FieldType::Memo && type != FieldType::Blob && type != FieldType::Bcd;
+    const bool wasDirty = mayRefuse && m_table->editing() && m_table->m_dirty[size_t(m_col)];
     const QVariant before = wasDirty ? m_table->m_buffer.value(0, m_col) : QVariant();
     m_table->writeField(m_col, [&](TableData &t, int c) { t.setString(0, c, value); });
-    // Text that is no value of a numeric, date or boolean column is refused
-    // and the field keeps what it had.
-    if (m_table->m_buffer.isNull(0, m_col) && !value.trimmed().isEmpty()) {
+    if (mayRefuse && m_table->m_buffer.isNull(0, m_col) && !value.trimmed().isEmpty()) {
         if (wasDirty)
             m_table->m_buffer.setValue(0, m_col, before);
         else

@@ -816,6 +816,30 @@ bool TableData::isNull(int row, int col) const
     return !inRange(row, col) || m_columns[size_t(col)].isNull(row);
 }
 
+void TableData::copyCell(int row, int col, const TableData &from, int fromRow)
+{
+    // A cell of this very table may move its text buffer while being read.
+    if (&from == this || !inRange(row, col) || !from.inRange(fromRow, col)
+        || from.m_fields[col].type != m_fields[col].type)
+        return setValue(row, col, from.value(fromRow, col));
+    if (from.isNull(fromRow, col))
+        return setNull(row, col);
+    switch (m_fields[col].type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt: return setInt(row, col, from.intValue(fromRow, col));
+    case FieldType::Float:
+    case FieldType::Currency: return setDouble(row, col, from.doubleValue(fromRow, col));
+    case FieldType::Boolean: return setBool(row, col, from.boolValue(fromRow, col));
+    case FieldType::Bcd:
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Blob: return setStringUtf8(row, col, from.utf8Value(fromRow, col));
+    case FieldType::Date:
+    case FieldType::DateTime: break;
+    }
+    setValue(row, col, from.value(fromRow, col));
+}
+
 QVariant TableData::value(int row, int col) const
 {
     if (isNull(row, col))

@@ -95,6 +95,12 @@ public:
     void setDateTime(int row, int col, const QDateTime &value);
     // Any of the above from a variant; an invalid or null variant sets null.
     void setValue(int row, int col, const QVariant &value);
+    // The cell takes the value of a cell of `from`, a table of the same
+    // columns (an edit buffer): what setValue(row, col, from.value(fromRow,
+    // col)) does, with numbers, truth values and texts copied as they are
+    // stored instead of through a QVariant. Dates still go through QDate and
+    // QDateTime, as there.
+    void copyCell(int row, int col, const TableData &from, int fromRow);
 
     bool isNull(int row, int col) const;
     // The raw value in its natural type: qint32/qint64, double, bool, QString,
