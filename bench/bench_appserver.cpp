@@ -193,7 +193,8 @@ int main(int argc, char **argv)
         if (postgres.isEmpty()) {
             if (!smoke)
                 bench::notRun("server", "PostgreSQL", ">=5000",
-                              "no PostgreSQL server (initdb/pg_ctl of the postgresql package not found)");
+                              "no PostgreSQL server given (--postgres): not installed, or it did not start; "
+                              "run-bench.sh says which in its log");
         } else {
             ok = serverFigures("PostgreSQL", DatabaseConfig::fromArgument(postgres), items, smoke) && ok;
         }

@@ -152,9 +152,14 @@ stop_pg() {
   [ -z "$PG_SOCK" ] || rm -rf "$PG_SOCK"
 }
 trap stop_pg EXIT
+# A port below the kernel's range for outgoing connections: the server
+# figures leave thousands of client sockets behind on loopback ports of that
+# range, and one of them once held the port PostgreSQL was to listen on.
 free_port() {
-  local p
-  for p in $(seq 55432 55532); do
+  local p low=32768
+  read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+  [ "$low" -gt 1124 ] || low=32768
+  for p in $(seq $((low - 1100)) $((low - 1000))); do
     (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return 0; }
   done
   return 1
