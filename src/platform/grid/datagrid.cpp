@@ -70,9 +70,10 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        // A full-size fill under a screen of cells that each fill themselves
-        // was the largest single memory write of a paint: only the room right
-        // of the last column and below the last row gets the background.
+        // A full-size fill under a screen of cells, which get their row's
+        // band (below) or fill themselves, was the largest single memory
+        // write of a paint: only the room right of the last column and below
+        // the last row gets the background.
         QWidget *port = viewport();
         const QRect area = port->rect();
         const QRect cells = QStyle::visualRect(layoutDirection(), area,
