@@ -107,11 +107,6 @@ constexpr int kSampleRows = 64;
 constexpr int kRowBlock = 64;
 constexpr int kMostRows = std::numeric_limits<int>::max() / kRowBlock * kRowBlock;
 
-bool isTextType(FieldType t)
-{
-    return t == FieldType::String || t == FieldType::Memo || t == FieldType::Blob || t == FieldType::Bcd;
-}
-
 // How rows() reads the cells of a column on its fast lane: plain numbers
 // and strings without escapes straight into the table; `Other` columns, and
 // any cell that is not plain, go through the full reader.
@@ -1272,7 +1267,7 @@ void Decoder::reserveFromSample(TableData &table, const char *rowsBegin, int sam
     const qsizetype more = qsizetype(estimate);
     table.reserveRows(sampled + more);
     for (int col = 0; col < table.fieldCount(); ++col) {
-        if (!isTextType(table.field(col).type))
+        if (!isTextFieldType(table.field(col).type))
             continue;
         qsizetype text = 0;
         for (int row = 0; row < sampled; ++row)

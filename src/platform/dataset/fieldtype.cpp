@@ -60,6 +60,11 @@ bool isNumericFieldType(FieldType type)
     }
 }
 
+bool isTextFieldType(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::Memo || type == FieldType::Blob || type == FieldType::Bcd;
+}
+
 double dayNumberFromDate(QDate date)
 {
     return date.isValid() ? double(kEpoch.daysTo(date)) : 0.0;

@@ -36,6 +36,9 @@ FieldType fieldTypeFromName(QStringView name, bool *ok = nullptr);
 
 // Types whose cells are numbers (right-aligned, numeric sort).
 bool isNumericFieldType(FieldType type);
+// Types whose cells are kept as text (UTF-8): String, Memo, Blob and Bcd.
+// Such a cell takes any text.
+bool isTextFieldType(FieldType type);
 
 // Day numbers: days since 30 December 1899, the fraction is the time of day.
 // For days before that date the whole part counts backwards and the fraction

@@ -673,9 +673,7 @@ void Field::SetAsString(const QString &value) const
     // Text that is no value of a numeric, date or boolean column is refused
     // and the field keeps what it had; a text column takes any text, so
     // what it had need not be kept aside.
-    const FieldType type = m_table->m_data.field(m_col).type;
-    const bool mayRefuse =
-        type != FieldType::String && type != FieldType::Memo && type != FieldType::Blob && type != FieldType::Bcd;
+    const bool mayRefuse = !isTextFieldType(m_table->m_data.field(m_col).type);
     const bool wasDirty = mayRefuse && m_table->editing() && m_table->m_dirty[size_t(m_col)];
     const QVariant before = wasDirty ? m_table->m_buffer.value(0, m_col) : QVariant();
     m_table->writeField(m_col, [&](TableData &t, int c) { t.setString(0, c, value); });
