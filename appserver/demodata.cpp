@@ -78,6 +78,25 @@ struct Item {
     int packSize;
 };
 
+// A statement prepared on db for the inserts below; DatabaseError when it
+// cannot be.
+QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw DatabaseError(QStringLiteral("cannot prepare %1").arg(sql));
+    return q;
+}
+
+// Runs a prepared statement with these values; DatabaseError on failure.
+void exec(QSqlQuery &q, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, bindable(values.at(i)));
+    if (!q.exec())
+        throw DatabaseError(QStringLiteral("demo data: %1 [%2]").arg(q.lastError().text(), q.lastQuery().left(80)));
+}
+
 class Generator {
 public:
     Generator(const QSqlDatabase &db, const SeedOptions &o) : m_db(db), m_opt(o), m_rng(o.seed)
@@ -94,20 +113,7 @@ public:
     }
 
 private:
-    QSqlQuery prepare(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        if (!q.prepare(sql))
-            throw DatabaseError(QStringLiteral("cannot prepare %1").arg(sql));
-        return q;
-    }
-    static void exec(QSqlQuery &q, const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, bindable(values.at(i)));
-        if (!q.exec())
-            throw DatabaseError(QStringLiteral("demo data: %1 [%2]").arg(q.lastError().text(), q.lastQuery().left(80)));
-    }
+    QSqlQuery prepare(const QString &sql) { return prepared(m_db, sql); }
 
     void pictures()
     {
@@ -405,10 +411,8 @@ int extendLedger(const QSqlDatabase &db, int carino, int lines, const SeedOption
                                                                  : double(dayNumberFromDate(options.today));
     // About eight movements a working day, back from the earliest line.
     const double days = std::max(1.0, std::ceil(missing / 8.0));
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO ekstre (satirno, carino, tarih, turadi, evrak, borc, alacak, kur, "
-                                       "idno, aciklama, vade) VALUES (?,?,?,?,?,?,?,?,?,?,?)")))
-        throw DatabaseError(QStringLiteral("cannot prepare the ledger insert"));
+    QSqlQuery insert = prepared(db, QStringLiteral("INSERT INTO ekstre (satirno, carino, tarih, turadi, evrak, borc, "
+                                                   "alacak, kur, idno, aciklama, vade) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
     static const QStringList notes = {QStringLiteral("Sipariş sevkiyatı"), QStringLiteral("Havale tahsilatı"),
                                       QStringLiteral("Sanal POS ödemesi"), QStringLiteral("Çek tahsilatı"),
                                       QStringLiteral("Fazla ödeme iadesi")};
@@ -436,12 +440,8 @@ int extendLedger(const QSqlDatabase &db, int carino, int lines, const SeedOption
             note = notes.at(4);
             borc = amount / 10.0;
         }
-        const QVariantList values = {firstNo + i, carino, day, turadi, evrak, borc, alacak, QStringLiteral("TL"), 0,
-                                     note, std::floor(day) + 30};
-        for (int v = 0; v < values.size(); ++v)
-            insert.bindValue(v, values.at(v));
-        if (!insert.exec())
-            throw DatabaseError(QStringLiteral("ledger: %1").arg(insert.lastError().text()));
+        exec(insert, {firstNo + i, carino, day, turadi, evrak, borc, alacak, QStringLiteral("TL"), 0, note,
+                      std::floor(day) + 30});
     }
     tx.commit();
     return missing;
