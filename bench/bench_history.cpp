@@ -85,22 +85,10 @@ HistoryFigures measureStatement(int port, int runs)
         f.bytes = bareCall.answerBytes();
 
         // 2. The tab shown until its grid has painted the statement.
-        bool done = false, loaded = true;
-        auto conn = QObject::connect(tab, &TCariEkstreSekmesi::YuklemeBitti, [&](bool ok) {
-            done = true;
-            loaded = ok;
-            paint.arm();
-        });
-        stall.start();
-        qint64 t0 = clock.nsecsElapsed();
-        tab->Gosterildi();
-        while (!(done && paint.painted()))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        const double e2eMs = (paint.paintedAt() - t0) / 1e6;
-        stall.stop();
-        QObject::disconnect(conn);
+        const bench::PaintedRun shown = bench::runUntilPainted(
+            tab, &TCariEkstreSekmesi::YuklemeBitti, [tab] { tab->Gosterildi(); }, paint, stall, clock);
         f.rows = EKSTRE.RecordCount();
-        if (!loaded || !dialogs.messages().isEmpty()) {
+        if (!shown.succeeded || !dialogs.messages().isEmpty()) {
             std::fprintf(stderr, "bench_history: the statement did not load%s%s\n",
                          dialogs.messages().isEmpty() ? "" : ": ", qPrintable(dialogs.last().text));
             f.ok = false;
@@ -108,12 +96,12 @@ HistoryFigures measureStatement(int port, int runs)
         }
 
         // 3. One repaint of the filled grid.
-        t0 = clock.nsecsElapsed();
+        const qint64 t0 = clock.nsecsElapsed();
         viewport->repaint();
         const double repaintMs = (clock.nsecsElapsed() - t0) / 1e6;
         if (run > 0) {
             f.bare.push_back(bareMs);
-            f.endToEnd.push_back(e2eMs);
+            f.endToEnd.push_back(shown.ms);
             f.gaps.push_back(stall.longestMs());
             f.repaint.push_back(repaintMs);
         }

@@ -170,23 +170,12 @@ SearchSizeFigures measureSearch(int port, int runs)
 
         // 3. Enter in the search box until the grid has painted the result,
         // with a 1 ms timer measuring how long the main thread is kept busy.
-        bool done = false, searched = true;
-        auto conn = QObject::connect(tab, &TStokListesi::AramaBitti, [&](bool ok) {
-            done = true;
-            searched = ok;
-            paint.arm();
-        });
         tab->araedit->setText(QString());
-        stall.start();
-        t0 = clock.nsecsElapsed();
-        QMetaObject::invokeMethod(tab->araedit, "returnPressed");
-        while (!(done && paint.painted()))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        const double e2eMs = (paint.paintedAt() - t0) / 1e6;
-        stall.stop();
-        QObject::disconnect(conn);
+        const bench::PaintedRun searched = bench::runUntilPainted(
+            tab, &TStokListesi::AramaBitti, [tab] { QMetaObject::invokeMethod(tab->araedit, "returnPressed"); },
+            paint, stall, clock);
         f.rows = tab->cxGrid1->rowCount();
-        if (!searched || !dialogs.messages().isEmpty()) {
+        if (!searched.succeeded || !dialogs.messages().isEmpty()) {
             std::fprintf(stderr, "bench_search: the search failed%s%s\n", dialogs.messages().isEmpty() ? "" : ": ",
                          qPrintable(dialogs.last().text));
             f.ok = false;
@@ -207,7 +196,7 @@ SearchSizeFigures measureSearch(int port, int runs)
             f.bareAndRepaint.push_back(bareMs + repaintMs);
             f.bare.push_back(bareMs);
             f.decoded.push_back(decodedMs);
-            f.endToEnd.push_back(e2eMs);
+            f.endToEnd.push_back(searched.ms);
             f.gaps.push_back(stall.longestMs());
         }
     }

@@ -1,7 +1,9 @@
 // What the end-to-end benchmarks watch on the main thread: when a widget
-// paints next, and how long the event loop is kept from a 1 ms timer.
+// paints next, how long the event loop is kept from a 1 ms timer, and one
+// run from a start to the paint that shows its result.
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
@@ -9,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace bench {
 
@@ -73,5 +76,35 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
 };
+
+// One end-to-end run: start() is called, and the run ends at the watched
+// widget's first paint after `sender` has emitted `finished` (whose flag
+// says whether the work succeeded); the stall meter runs meanwhile.
+struct PaintedRun {
+    double ms = 0;           // from start() to that paint
+    bool succeeded = false;  // the flag `finished` carried
+};
+
+template <typename Sender>
+PaintedRun runUntilPainted(Sender *sender, void (Sender::*finished)(bool), const std::function<void()> &start,
+                           PaintWatcher &paint, StallMeter &stall, const QElapsedTimer &clock)
+{
+    PaintedRun run;
+    bool done = false;
+    const auto connection = QObject::connect(sender, finished, [&](bool ok) {
+        done = true;
+        run.succeeded = ok;
+        paint.arm();
+    });
+    stall.start();
+    const qint64 t0 = clock.nsecsElapsed();
+    start();
+    while (!(done && paint.painted()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    run.ms = (paint.paintedAt() - t0) / 1e6;
+    stall.stop();
+    QObject::disconnect(connection);
+    return run;
+}
 
 } // namespace bench
