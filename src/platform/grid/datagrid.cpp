@@ -80,13 +80,17 @@ protected:
                                                QRect(0, 0, horizontalHeader()->length() - horizontalOffset(),
                                                      verticalHeader()->length() - verticalOffset()));
         const QRegion empty = QRegion(area).subtracted(cells) & event->region();
-        if (!empty.isEmpty()) {
+        {
+            // One painter for the background and the row bands; it ends
+            // before the view opens its own for the cells.
             QPainter p(port);
-            const QBrush background = port->palette().brush(port->backgroundRole());
-            for (const QRect &r : empty)
-                p.fillRect(r, background);
+            if (!empty.isEmpty()) {
+                const QBrush background = port->palette().brush(port->backgroundRole());
+                for (const QRect &r : empty)
+                    p.fillRect(r, background);
+            }
+            paintRowBands(p, event->region(), cells);
         }
-        paintRowBands(event->region(), cells);
         QTableView::paintEvent(event);
         m_grid->m_delegate->setRowBands(0, {});
     }
@@ -131,7 +135,7 @@ private:
     // one background (the row's selection and parity decide it), so a band
     // is one fill where the cells were one fill each: 60-pixel rows cut
     // into 15 cells made the fills a large share of a paint's calls.
-    void paintRowBands(const QRegion &region, const QRect &cells)
+    void paintRowBands(QPainter &p, const QRegion &region, const QRect &cells)
     {
         const QRect bounds = region.boundingRect() & cells;
         if (bounds.isEmpty())
@@ -147,7 +151,6 @@ private:
         const QItemSelectionModel *selection = selectionModel();
         QList<QColor> colours;
         colours.reserve(last - first + 1);
-        QPainter p(viewport());
         for (int row = first; row <= last; ++row) {
             if (grid->rowKind(row) != GridModel::RowKind::Data) {
                 colours.append(QColor());
