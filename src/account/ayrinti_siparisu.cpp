@@ -1,6 +1,6 @@
 #include "account/ayrinti_siparisu.h"
 
-#include "basket/excelkaydet.h"
+#include "core/ui/excelkaydet.h"
 #include "core/baglantikontrol.h"
 #include "core/baglantiu.h"
 #include "core/utils.h"

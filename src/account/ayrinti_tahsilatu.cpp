@@ -1,7 +1,7 @@
 #include "account/ayrinti_tahsilatu.h"
 
 #include "account/belgeindir.h"
-#include "basket/excelkaydet.h"
+#include "core/ui/excelkaydet.h"
 #include "core/baglantikontrol.h"
 #include "core/utils.h"
 #include "platform/grid/datagrid.h"

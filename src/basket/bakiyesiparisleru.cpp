@@ -1,7 +1,7 @@
 #include "basket/bakiyesiparisleru.h"
 
 #include "basket/bakiyedegistiru.h"
-#include "basket/excelkaydet.h"
+#include "core/ui/excelkaydet.h"
 #include "basket/fiyatdegistiru.h"
 #include "basket/sepetsutunlari.h"
 #include "catalogue/durumresimleri.h"

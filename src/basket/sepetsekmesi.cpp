@@ -1,7 +1,7 @@
 #include "basket/sepetsekmesi.h"
 
 #include "basket/ONAYSIPU.h"
-#include "basket/excelkaydet.h"
+#include "core/ui/excelkaydet.h"
 #include "basket/sepetsutunlari.h"
 #include "catalogue/sepeteekle.h"
 #include "core/baglantikontrol.h"

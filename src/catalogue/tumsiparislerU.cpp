@@ -4,6 +4,7 @@
 #include "core/baglantikontrol.h"
 #include "core/baglantiu.h"
 #include "core/dialogs.h"
+#include "core/ui/excelkaydet.h"
 #include "core/utils.h"
 #include "platform/dataset/memtable.h"
 #include "platform/grid/datagrid.h"
@@ -105,15 +106,7 @@ void Ttumsiparisler::KullaniciTipiUygula(int musteriTipi)
 
 void Ttumsiparisler::ExcelKaydet()
 {
-    FileDialogRequest istek;
-    istek.filter = u"Excel|*.xls*"_s;
-    istek.defaultSuffix = u"xlsx"_s;
-    const QString yol = askSaveFileName(istek);
-    if (yol.isEmpty())
-        return;
-    const ExcelExportResult sonuc = cxGrid1->exportToExcel(yol);
-    if (!sonuc.ok)
-        MesajGoster(sonuc.error, mtError, {mbOK}, 0, mbOK);
+    GridExcelKaydet(*cxGrid1);
 }
 
 void Ttumsiparisler::Goruntule(const TKatalogBaglami &b, int stokno)

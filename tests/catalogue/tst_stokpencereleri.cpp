@@ -230,7 +230,7 @@ void tst_StokPencereleri::siparisHareketleriExcel()
     Ttumsiparisler::Goruntule(o.baglam, 0);
     const auto kayit = o.dialoglar.shown();
     QVERIFY(std::any_of(kayit.begin(), kayit.end(), [](const ShownDialog &s) {
-        return s.what == ShownDialog::SaveFile && s.file.filter == u"Excel|*.xls*"_s;
+        return s.what == ShownDialog::SaveFile && s.file.filter == u"Excel|*.xls*"_s && s.file.defaultSuffix == u"xls"_s;
     }));
     QVERIFY(QFile::exists(dizin.filePath(u"siparisler.xlsx"_s)));
     QVERIFY(o.dialoglar.messages().isEmpty());

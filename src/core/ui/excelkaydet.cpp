@@ -1,4 +1,4 @@
-#include "basket/excelkaydet.h"
+#include "core/ui/excelkaydet.h"
 
 #include "core/utils.h"
 #include "platform/grid/datagrid.h"
