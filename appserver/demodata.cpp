@@ -65,7 +65,7 @@ const Vehicle kVehicles[] = {
 };
 constexpr int kVehicleCount = int(sizeof(kVehicles) / sizeof(kVehicles[0]));
 
-const QStringList kMakers = {QStringLiteral("ZELPAR"), QStringLiteral("DURAFREN"), QStringLiteral("OTOKOR"),
+const QStringList kMakers = {QStringLiteral("ZELPAR"), QStringLiteral("DURAMAKS"), QStringLiteral("OTOKOR"),
                              QStringLiteral("KARTAL"), QStringLiteral("ANKA"), QStringLiteral("TEKNOPART")};
 
 struct Item {
