@@ -74,6 +74,15 @@ if [ -z "${LC_ALL:-}" ]; then
   esac
 fi
 
+# The windows are laid out in Tahoma. Where it is not installed, fontconfig
+# would fall back to the default sans-serif, a wider font that cuts dates and
+# amounts short in their columns; tools/demo-fonts.conf prefers Liberation
+# Sans, whose width is close to Tahoma's. A configuration the user has set is
+# kept.
+if [ -z "${FONTCONFIG_FILE:-}" ]; then
+  export FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/demo-fonts.conf"
+fi
+
 set +e
 LANG="$CLIENT_LANG" "$CLIENT"
 RC=$?
