@@ -1,8 +1,8 @@
 #include "account/ayrinti_tahsilatu.h"
 
 #include "account/belgeindir.h"
-#include "core/ui/excelkaydet.h"
 #include "core/baglantikontrol.h"
+#include "core/ui/excelkaydet.h"
 #include "core/utils.h"
 #include "platform/grid/datagrid.h"
 #include "server/proxim.h"

@@ -1,12 +1,12 @@
 #include "basket/bakiyesiparisleru.h"
 
 #include "basket/bakiyedegistiru.h"
-#include "core/ui/excelkaydet.h"
 #include "basket/fiyatdegistiru.h"
 #include "basket/sepetsutunlari.h"
 #include "catalogue/durumresimleri.h"
 #include "core/baglantikontrol.h"
 #include "core/baglantiu.h"
+#include "core/ui/excelkaydet.h"
 #include "core/utils.h"
 #include "platform/dataset/displayformat.h"
 #include "platform/grid/datagrid.h"

@@ -1,12 +1,12 @@
 #include "basket/sepetsekmesi.h"
 
 #include "basket/ONAYSIPU.h"
-#include "core/ui/excelkaydet.h"
 #include "basket/sepetsutunlari.h"
 #include "catalogue/sepeteekle.h"
 #include "core/baglantikontrol.h"
 #include "core/baglantiu.h"
 #include "core/beklesinu.h"
+#include "core/ui/excelkaydet.h"
 #include "core/utils.h"
 #include "platform/dataset/memtable.h"
 #include "platform/grid/datagrid.h"
