@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -129,6 +130,8 @@ private slots:
     void textFontsFollowTheSetFonts();
     void gridPaintsEveryPixel_data();
     void gridPaintsEveryPixel();
+    void autoWidthFillsTheViewport_data();
+    void autoWidthFillsTheViewport();
     void roomOutsideTheCellsShowsTheBackground_data();
     void roomOutsideTheCellsShowsTheBackground();
     void scrollBarsLookAsTheStyleDrawsThem_data();
@@ -656,6 +659,48 @@ void TestGrid::gridPaintsEveryPixel()
         for (int x = 0; x < img.width(); ++x)
             unpainted += img.pixelColor(x, y) == sentinel ? 1 : 0;
     QCOMPARE(unpainted, 0);
+}
+
+void TestGrid::autoWidthFillsTheViewport_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("sizedBeforeShown");
+    QTest::newRow("window sized before it is shown") << 12 << true;
+    QTest::newRow("window sized before it is shown, no rows") << 0 << true;
+    QTest::newRow("window resized while shown") << 12 << false;
+    QTest::newRow("window resized while shown, rows beyond its height") << 200 << false;
+}
+
+// Columns sized to the grid's width fill the room between the indicator and
+// the right edge, however the window around the grid got its size: a dialog
+// is laid out before it is shown, when its children's resizes still wait.
+void TestGrid::autoWidthFillsTheViewport()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, sizedBeforeShown);
+    MemTable table;
+    table.assign(gridfixture::stockData(rows));
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new DataGrid;
+    layout->addWidget(grid);
+    grid->setColumns(gridfixture::stockColumns(gridfixture::statePictures()));
+    grid->setAutoWidth(true);
+    grid->bind(&table);
+    if (sizedBeforeShown)
+        window.resize(1200, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!sizedBeforeShown) {
+        window.resize(1200, 600);
+        QCoreApplication::processEvents();
+    }
+    const QHeaderView *header = grid->view()->horizontalHeader();
+    int used = 0;
+    for (int c = 0; c < header->count(); ++c)
+        used += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+    QCOMPARE(used, grid->view()->viewport()->width());
+    QVERIFY(grid->view()->viewport()->width() > 1000);
 }
 
 void TestGrid::roomOutsideTheCellsShowsTheBackground_data()

@@ -129,6 +129,17 @@ protected:
         m_grid->onCurrentChanged();
     }
 
+    // Columns sized to the grid's width follow the viewport's own width: a
+    // window laid out before it is shown resizes the grid while the view's
+    // resize still waits, and the vertical scroll bar coming or going
+    // changes the room without resizing the grid at all.
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && m_grid->m_autoWidth)
+            m_grid->stretchColumns();
+        return QTableView::viewportEvent(event);
+    }
+
 private:
     // Fills the band of every data row in the paint's region in the row's
     // background colour, and tells the delegate so. The cells of a row share
@@ -1165,8 +1176,6 @@ void DataGrid::applyColumnLayout(int screenWidth, int gridWidth)
 void DataGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_autoWidth)
-        stretchColumns();
     emit resized();
 }
 
